@@ -1,0 +1,10 @@
+#include "app/ProgramIcon.h"
+
+#include <QPixmap>
+
+#include "app/mofupare.xpm"
+
+QIcon programIcon()
+{
+    return QIcon(QPixmap(mofupare_xpm));
+}

@@ -1,0 +1,71 @@
+#include "app/form2.h"
+
+#include "app/ProgramIcon.h"
+#include "app/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The name and version ask for "ＭＳ Ｐゴシック" 12 pt. Linux systems lack it
+// and fontconfig would hand back a Latin font, so IPAPGothic, its free
+// stand-in with the same metrics, comes next in the list.
+QFont nameFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setPointSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QLabel* fixedLabel(QWidget* parent, const QString& text, Qt::Alignment alignment, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+form2::form2(double tpp)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("about"));
+    setWindowIcon(programIcon());
+    setFixedSize(twipsToPixels(5070, tpp), twipsToPixels(2370, tpp));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setGeometry(twipsRect(240, 120, 4575, 1695, tpp));
+    Frame1->setFocusPolicy(Qt::NoFocus);
+
+    Image1 = new QLabel(Frame1);
+    Image1->setGeometry(twipsRect(240, 120, 480, 480, tpp));
+    Image1->setPixmap(programIcon().pixmap(Image1->size()));
+
+    Label1 = fixedLabel(Frame1, QStringLiteral("もふぱれ　ver 0.1"), Qt::AlignLeft, twipsRect(1560, 360, 1935, 375, tpp));
+    Label1->setFont(nameFont());
+    Label2 = fixedLabel(Frame1, QStringLiteral("Mofupare Team"), Qt::AlignHCenter, twipsRect(1560, 840, 1575, 255, tpp));
+    Label3 = fixedLabel(Frame1, QStringLiteral("https://example.org/"), Qt::AlignLeft, twipsRect(1320, 1080, 2295, 255, tpp));
+    Label4 = fixedLabel(Frame1, QStringLiteral("mofu@example.org"), Qt::AlignLeft, twipsRect(1440, 1320, 1815, 255, tpp));
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setGeometry(twipsRect(1800, 1920, 1335, 375, tpp));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(false);
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &form2::Command1_Click);
+}
+
+void form2::Command1_Click()
+{
+    close();  // WA_DeleteOnClose: nothing of the window survives
+}
