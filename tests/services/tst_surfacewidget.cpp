@@ -1,0 +1,383 @@
+// The Qt surface on a real display: exact colours, tiny shapes that stay
+// visible, mirror images, a picture that survives hiding, covering and
+// resizing, repaints limited to what changed, and pointer positions in twips.
+
+#include "services/SurfaceWidget.h"
+
+#include <QtTest>
+
+#include <QPaintEvent>
+#include <QProcess>
+#include <QScreen>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+constexpr Color Red = 0x0000fa;   // as the pens pass it: 0x00BBGGRR
+constexpr Color Green = 0x00fa00;
+constexpr Color Blue = 0xfa0000;
+constexpr QRgb ShownRed = 0xfffa0000; // as the image holds it: 0xAARRGGBB
+constexpr QRgb ShownGreen = 0xff00fa00;
+constexpr QRgb ShownBlue = 0xff0000fa;
+constexpr QRgb Black = 0xff000000;
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// A surface on screen at a given size, exposed and idle, with the paint
+// events it receives kept for inspection.
+struct ShownSurface : QObject {
+    SurfaceWidget widget;
+    QList<QRegion> painted;
+
+    explicit ShownSurface(QSize size, QPoint at = QPoint(40, 40))
+    {
+        widget.setWindowTitle(QStringLiteral("surface under test"));
+        widget.installEventFilter(this);
+        widget.move(at);
+        widget.resize(size);
+        widget.show();
+        if (!QTest::qWaitForWindowExposed(&widget))
+            qWarning("the surface was never exposed");
+        QTest::qWait(50); // let the first paints settle before counting
+        painted.clear();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+    double tpp() const { return widget.twipsPerPixel(); }
+    // The twips a pointer on logical pixel p reports: its centre.
+    float centreOf(int pixel) const { return float((pixel + 0.5) * tpp()); }
+    float cornerOf(int pixel) const { return float(pixel * tpp()); }
+
+    // What the X server shows in the widget, read back from the screen.
+    QImage onScreen() const
+    {
+        return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+PixelSet pixelsOf(const QImage& image, QRgb colour)
+{
+    PixelSet out;
+    for (int j = 0; j < image.height(); ++j)
+        for (int i = 0; i < image.width(); ++i)
+            if (image.pixel(i, j) == colour)
+                out.insert({i, j});
+    return out;
+}
+
+// Colours other than black and the one expected: blended edges show here.
+int strayPixels(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int j = 0; j < image.height(); ++j)
+        for (int i = 0; i < image.width(); ++i)
+            n += image.pixel(i, j) != Black && image.pixel(i, j) != colour;
+    return n;
+}
+
+QRect boundsOf(const PixelSet& pixels)
+{
+    QRect r;
+    for (const auto& [i, j] : pixels)
+        r |= QRect(i, j, 1, 1);
+    return r;
+}
+
+} // namespace
+
+class TestSurfaceWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void startSizeAndScaleAreInTwips()
+    {
+        ShownSurface s(QSize(201, 77));
+        const double tpp = s.tpp();
+        QCOMPARE(tpp, 1440.0 / s.widget.logicalDpiX());
+        QCOMPARE(s.widget.sizeHint(), QSize(qRound(6780 / tpp), qRound(3990 / tpp)));
+        QCOMPARE(s.widget.ScaleWidth(), float(201 * tpp));
+        QCOMPARE(s.widget.ScaleHeight(), float(77 * tpp));
+        s.widget.resize(120, 90); // read afresh at every call
+        QCOMPARE(s.widget.ScaleWidth(), float(120 * tpp));
+        QCOMPARE(s.widget.ScaleHeight(), float(90 * tpp));
+    }
+
+    void startSizeAt96Dpi()
+    {
+        SurfaceWidget widget;
+        if (widget.logicalDpiX() != 96)
+            QSKIP("the display's logical DPI is not 96");
+        QCOMPARE(widget.twipsPerPixel(), 15.0);
+        QCOMPARE(widget.sizeHint(), QSize(452, 266));
+    }
+
+    void shapesAreExactlyTheirColour_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<Color>("fill");
+        QTest::addColumn<Color>("given"); // the call's own colour argument
+        QTest::addColumn<QRgb>("shown");
+
+        QTest::newRow("disc in the fill colour, red 250") << "disc" << Red << Red << ShownRed;
+        QTest::newRow("disc ignores its outline colour") << "disc" << Green << Red << ShownGreen;
+        QTest::newRow("box in the fill colour, not its outline") << "box" << Green << Red << ShownGreen;
+        QTest::newRow("line in its own colour, not the fill") << "line" << Red << Blue << ShownBlue;
+        QTest::newRow("byte order: red low, blue high")
+            << "disc" << Color(0x00327d10) << Color(0x00327d10) << QRgb(0xff107d32);
+    }
+    void shapesAreExactlyTheirColour()
+    {
+        QFETCH(QString, shape);
+        QFETCH(Color, fill);
+        QFETCH(Color, given);
+        QFETCH(QRgb, shown);
+
+        ShownSurface s(QSize(60, 40));
+        s.widget.FillColor(fill);
+        const float cx = s.centreOf(30), cy = s.centreOf(20);
+        if (shape == "disc")
+            s.widget.Circle(cx, cy, 100, given);
+        else if (shape == "box")
+            s.widget.LineBox(cx - 100, cy - 100, cx + 100, cy + 100, given);
+        else
+            s.widget.Line(cx - 200, cy - 130, cx + 200, cy + 130, given);
+
+        const QImage picture = s.widget.picture();
+        QVERIFY(pixelsOf(picture, shown).count({30, 20}));
+        QVERIFY(pixelsOf(picture, shown).size() >= 9);
+        QCOMPARE(strayPixels(picture, shown), 0);
+
+        // And the window shows exactly that, no scaling, no blending.
+        QTRY_COMPARE(s.onScreen(), picture);
+    }
+
+    void tinyCirclesStayVisible_data()
+    {
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<bool>("onCorner");
+        QTest::addColumn<int>("expectedPixels");
+
+        QTest::newRow("spray dot, 3 twips, on a pointer position") << 3.f << false << 1;
+        QTest::newRow("thin pen, 10 twips, on a pointer position") << 10.f << false << 1;
+        QTest::newRow("bubble of radius 0 on a pointer position") << 0.f << false << 1;
+        QTest::newRow("radius 0 on a pixel corner: the four around it") << 0.f << true << 4;
+    }
+    void tinyCirclesStayVisible()
+    {
+        QFETCH(float, radius);
+        QFETCH(bool, onCorner);
+        QFETCH(int, expectedPixels);
+
+        ShownSurface s(QSize(40, 30));
+        s.widget.FillColor(Red);
+        const float x = onCorner ? s.cornerOf(20) : s.centreOf(20);
+        const float y = onCorner ? s.cornerOf(10) : s.centreOf(10);
+        s.widget.Circle(x, y, radius, Red);
+
+        const PixelSet expected = onCorner ? PixelSet{{19, 9}, {20, 9}, {19, 10}, {20, 10}} : PixelSet{{20, 10}};
+        QCOMPARE(int(expected.size()), expectedPixels);
+        QCOMPARE(pixelsOf(s.widget.picture(), ShownRed), expected);
+    }
+
+    // The magic modes' mirror of a pointer position, drawn through the
+    // widget, covers the mirrored pixels: the picture is symmetric.
+    void mirrorCopiesAreMirrorImages_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("odd width and height") << QSize(101, 61);
+        QTest::newRow("even width and height") << QSize(100, 60);
+    }
+    void mirrorCopiesAreMirrorImages()
+    {
+        QFETCH(QSize, size);
+        ShownSurface s(size);
+        s.widget.FillColor(Red);
+        const auto mirror = [](float extent, float v) { return float(double(extent) / 2 + (double(extent) / 2 - v)); };
+        const float W = s.widget.ScaleWidth(), H = s.widget.ScaleHeight();
+        // Each pen's shape is symmetric about its centre, so only the centre
+        // is mirrored, as the magic modes do it.
+        const auto disc = [&](float x, float y) { s.widget.Circle(x, y, 50, Red); };
+        const auto square = [&](float x, float y) { s.widget.LineBox(x - 100, y - 100, x + 100, y + 100, Red); };
+        const auto star = [&](float x, float y) {
+            s.widget.Line(x - 80, y, x + 80, y, Red);
+            s.widget.Line(x, y - 80, x, y + 80, Red);
+            s.widget.Line(x - 50, y - 50, x + 50, y + 50, Red);
+            s.widget.Line(x + 50, y - 50, x - 50, y + 50, Red);
+        };
+        const struct {
+            std::function<void(float, float)> pen;
+            float x, y;
+        } stamps[] = {{disc, s.centreOf(7), s.centreOf(9)}, {star, s.centreOf(25), s.cornerOf(14)},
+                      {square, s.cornerOf(33), s.centreOf(6)}, {star, s.cornerOf(12), s.cornerOf(24)}};
+        for (const auto& stamp : stamps)
+            for (float x : {stamp.x, mirror(W, stamp.x)})
+                for (float y : {stamp.y, mirror(H, stamp.y)})
+                    stamp.pen(x, y);
+        const QImage picture = s.widget.picture();
+        QCOMPARE(picture.mirrored(true, false), picture);
+        QCOMPARE(picture.mirrored(false, true), picture);
+        QVERIFY(pixelsOf(picture, ShownRed).size() > 100);
+    }
+
+    void pictureSurvivesHideShowAndCovering()
+    {
+        ShownSurface s(QSize(80, 50));
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(40), s.centreOf(25), 150, Red);
+        const QImage drawn = s.widget.picture();
+        QTRY_COMPARE(s.onScreen(), drawn);
+
+        s.widget.hide();
+        s.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
+        QTRY_COMPARE(s.onScreen(), drawn);
+
+        {
+            QWidget cover;
+            cover.setPalette(QPalette(Qt::white));
+            cover.setAutoFillBackground(true);
+            cover.setGeometry(s.widget.geometry());
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+            QTRY_VERIFY(pixelsOf(s.onScreen(), ShownRed).empty());
+        }
+        QTRY_COMPARE(s.onScreen(), drawn);
+        QCOMPARE(s.widget.picture(), drawn);
+    }
+
+    // A shrink hides part of the picture and clips new drawing; growing
+    // again brings the hidden part back, and area never shown is black.
+    void resizeKeepsThePictureInPlace()
+    {
+        ShownSurface s(QSize(120, 80));
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(100), s.centreOf(60), 100, Red);
+        const PixelSet disc = pixelsOf(s.widget.picture(), ShownRed);
+        QVERIFY(!disc.empty());
+
+        s.widget.resize(60, 40);
+        QCOMPARE(s.widget.picture().size(), QSize(60, 40) * s.widget.devicePixelRatio());
+        QVERIFY(pixelsOf(s.widget.picture(), ShownRed).empty());
+        s.widget.FillColor(Blue);
+        s.widget.LineBox(-1000, -1000, 10000, 10000, Blue); // covers the whole client area and beyond
+
+        s.widget.resize(160, 100);
+        const QImage grown = s.widget.picture();
+        QCOMPARE(grown.size(), QSize(160, 100));
+        QCOMPARE(pixelsOf(grown, ShownRed), disc);
+        QCOMPARE(boundsOf(pixelsOf(grown, ShownBlue)), QRect(0, 0, 60, 40));
+        QCOMPARE(int(pixelsOf(grown, ShownBlue).size()), 60 * 40);
+        QCOMPARE(int(pixelsOf(grown, Black).size()), 160 * 100 - 60 * 40 - int(disc.size()));
+        QTRY_COMPARE(s.onScreen(), grown);
+    }
+
+    void repaintCoversOnlyTheShape()
+    {
+        ShownSurface s(QSize(200, 150));
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(30), s.centreOf(20), 50, Red);
+        QTRY_VERIFY(!s.painted.isEmpty());
+        const QRect shape = boundsOf(pixelsOf(s.widget.picture(), ShownRed));
+        QCOMPARE(s.painted.size(), 1);
+        QCOMPARE(s.painted.first().boundingRect(), shape.adjusted(-1, -1, 1, 1));
+    }
+
+    // A shape and its far mirror copy repaint two small rectangles, never the
+    // box spanning both.
+    void farCopiesRepaintSeparately()
+    {
+        ShownSurface s(QSize(200, 150));
+        s.painted.clear();
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(10), s.centreOf(10), 50, Red);
+        s.widget.Circle(s.centreOf(189), s.centreOf(139), 50, Red);
+        QTRY_VERIFY(!s.painted.isEmpty());
+        QRegion all;
+        for (const QRegion& r : s.painted)
+            all += r;
+        QVERIFY(!all.contains(QPoint(100, 75)));
+        QVERIFY(all.contains(QPoint(10, 10)) && all.contains(QPoint(189, 139)));
+        qint64 area = 0;
+        for (const QRect& r : all)
+            area += qint64(r.width()) * r.height();
+        QVERIFY2(area < 2 * 12 * 12, qPrintable(QString::number(area)));
+    }
+
+    void pointerPositionsAreTwipsOfPixelCentres_data()
+    {
+        QTest::addColumn<QEvent::Type>("type");
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("press") << QEvent::MouseButtonPress << QPointF(10, 20) << "press 10.5 20.5";
+        QTest::newRow("double-click counts as a press") << QEvent::MouseButtonDblClick << QPointF(3, 4) << "press 3.5 4.5";
+        QTest::newRow("move outside, left and below") << QEvent::MouseMove << QPointF(-5, 300) << "move -4.5 300.5";
+        QTest::newRow("release") << QEvent::MouseButtonRelease << QPointF(0, 0) << "release 0.5 0.5";
+        QTest::newRow("a fraction stays on its pixel") << QEvent::MouseMove << QPointF(10.75, 20.25) << "move 10.5 20.5";
+        QTest::newRow("just left of the window is pixel -1") << QEvent::MouseMove << QPointF(-0.25, 2) << "move -0.5 2.5";
+    }
+    void pointerPositionsAreTwipsOfPixelCentres()
+    {
+        QFETCH(QEvent::Type, type);
+        QFETCH(QPointF, position);
+        QFETCH(QString, expected);
+
+        SurfaceWidget widget;
+        QStringList heard;
+        const double tpp = widget.twipsPerPixel();
+        const auto log = [&](const char* what) {
+            return [&, what](float x, float y) {
+                heard << QStringLiteral("%1 %2 %3").arg(what).arg(x / tpp).arg(y / tpp);
+            };
+        };
+        widget.onPress = log("press");
+        widget.onMove = log("move");
+        widget.onRelease = log("release");
+
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
+        QMouseEvent event(type, position, widget.mapToGlobal(position), button, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        QCOMPARE(heard, QStringList{expected});
+    }
+
+    // Real X input: after a press in the window, motion and the release
+    // beyond its edge still reach it, because Qt grabs the pointer.
+    void dragOutsideStillReachesTheSurface()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server to move the real pointer");
+        ShownSurface s(QSize(100, 60), QPoint(50, 50));
+        QStringList heard;
+        const double tpp = s.tpp();
+        s.widget.onPress = [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); };
+        s.widget.onMove = [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); };
+        s.widget.onRelease = [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); };
+
+        const QPoint inside = s.widget.mapToGlobal(QPoint(10, 20));
+        const QPoint outside = s.widget.mapToGlobal(QPoint(300, -30));
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      {"mousemove", QString::number(inside.x()), QString::number(inside.y()), "sleep", "0.2",
+                       "mousedown", "1", "sleep", "0.2", "mousemove", QString::number(outside.x()),
+                       QString::number(outside.y()), "sleep", "0.2", "mouseup", "1"});
+        QVERIFY2(xdotool.waitForStarted(), "xdotool is needed for this test");
+        QTRY_VERIFY(xdotool.state() == QProcess::NotRunning);
+        QTRY_VERIFY(!heard.isEmpty() && heard.last().startsWith("release"));
+        QCOMPARE(heard.first(), QStringLiteral("press 10.5 20.5"));
+        QVERIFY(heard.contains(QStringLiteral("move 300.5 -29.5")));
+        QCOMPARE(heard.last(), QStringLiteral("release 300.5 -29.5"));
+    }
+};
+
+QTEST_MAIN(TestSurfaceWidget)
+#include "tst_surfacewidget.moc"
