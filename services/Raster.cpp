@@ -101,12 +101,15 @@ struct Axis {
     // in double, so a far, infinite or NaN p never reaches the conversion.
     int indexNear(double p, int first, int last) const
     {
-        double k = std::floor(p + origin);
-        if (!(k >= first))
-            k = first;
-        if (!(k <= last))
-            k = last;
-        return static_cast<int>(k);
+        const double at = p + origin;
+        if (!(at >= first))
+            return first;
+        if (!(at < last + 1.0))
+            return last;
+        // A floor by hand: std::floor is a library call on baseline x86-64,
+        // and this runs a few times per row.
+        const int k = static_cast<int>(at);
+        return k > at ? k - 1 : k;
     }
 
     // The distance compared is |centre - p|; negating both p and the centres
@@ -135,9 +138,9 @@ struct Axis {
     // The painted indices whose centres lie in [from, to].
     Run centresWithin(double from, double to) const
     {
-        const int first = firstTrue(lo, hi - 1, indexNear(from, lo, hi - 1),
+        const int first = firstTrue(lo, hi - 1, indexNear(from + 0.5, lo, hi - 1),
                                     [&](int k) { return centre(k) >= from; });
-        const int last = lastTrue(lo, hi - 1, indexNear(to, lo, hi - 1),
+        const int last = lastTrue(lo, hi - 1, indexNear(to - 0.5, lo, hi - 1),
                                   [&](int k) { return centre(k) <= to; });
         return {first, last};
     }
@@ -300,9 +303,9 @@ PixelRect fillDisc(const Target& target, double x, double y, double radius, std:
     const int seedRow = f.y.nearestInside(y).first;
     if (!rowMeetsDisc(seedRow))
         return {};
-    const int top = firstTrue(f.y.lo, seedRow, f.y.indexNear(y - r, f.y.lo, seedRow), rowMeetsDisc);
+    const int top = firstTrue(f.y.lo, seedRow, f.y.indexNear(y - r + 0.5, f.y.lo, seedRow), rowMeetsDisc);
     const int bottom =
-        lastTrue(seedRow, f.y.hi - 1, f.y.indexNear(y + r, seedRow, f.y.hi - 1), rowMeetsDisc);
+        lastTrue(seedRow, f.y.hi - 1, f.y.indexNear(y + r - 0.5, seedRow, f.y.hi - 1), rowMeetsDisc);
 
     const int seedColumn = nearestColumn.first;
     for (int j = top; j <= bottom; ++j) {
@@ -313,9 +316,9 @@ PixelRect fillDisc(const Target& target, double x, double y, double radius, std:
         };
         const double halfWidth = std::sqrt(r2 - rowDy2); // only a guess for the search
         const int first = firstTrue(f.x.lo, seedColumn,
-                                    f.x.indexNear(x - halfWidth, f.x.lo, seedColumn), covered);
+                                    f.x.indexNear(x - halfWidth + 0.5, f.x.lo, seedColumn), covered);
         const int last = lastTrue(seedColumn, f.x.hi - 1,
-                                  f.x.indexNear(x + halfWidth, seedColumn, f.x.hi - 1), covered);
+                                  f.x.indexNear(x + halfWidth - 0.5, seedColumn, f.x.hi - 1), covered);
         paint.block(first, last, j, j);
     }
     return paint.touched();

@@ -80,6 +80,37 @@ void draw(RasterCanvas& canvas, const TwipFrame& f, const Shape& s)
     }
 }
 
+// Whether `copies` are exactly the mirror images of `shapes`, coordinate by
+// coordinate, in any order and with segment ends either way round. The pens'
+// single-precision offsets can break it far from the centre at a scale that
+// is not a whole number; then there is nothing the surface could do.
+bool exactMirrorImages(const std::vector<Shape>& shapes, const std::vector<Shape>& copies, float W, float H,
+                       bool acrossX, bool acrossY)
+{
+    const auto mx = [&](float v) { return acrossX ? double(W) - v : double(v); };
+    const auto my = [&](float v) { return acrossY ? double(H) - v : double(v); };
+    const auto same = [](const Shape& c, Shape::Kind kind, double x1, double y1, double x2, double y2) {
+        if (c.kind != kind)
+            return false;
+        if (kind == Shape::Disc)
+            return c.x1 == x1 && c.y1 == y1 && c.x2 == x2;
+        const bool asGiven = c.x1 == x1 && c.y1 == y1 && c.x2 == x2 && c.y2 == y2;
+        const bool swapped = c.x1 == x2 && c.y1 == y2 && c.x2 == x1 && c.y2 == y1;
+        const bool otherCorners = kind == Shape::Box && c.x1 == x2 && c.y1 == y1 && c.x2 == x1 && c.y2 == y2;
+        const bool otherCorners2 = kind == Shape::Box && c.x1 == x1 && c.y1 == y2 && c.x2 == x2 && c.y2 == y1;
+        return asGiven || swapped || otherCorners || otherCorners2;
+    };
+    for (const Shape& s : shapes) {
+        const bool found = std::any_of(copies.begin(), copies.end(), [&](const Shape& c) {
+            return s.kind == Shape::Disc ? same(c, s.kind, mx(s.x1), my(s.y1), s.x2, 0)
+                                         : same(c, s.kind, mx(s.x1), my(s.y1), mx(s.x2), my(s.y2));
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 // The first clip pixel where `copy` is not `original` mirrored, as text.
 QString mirrorMismatch(const RasterCanvas& original, const RasterCanvas& copy, bool acrossX, bool acrossY)
 {
@@ -155,22 +186,27 @@ private slots:
                 const float y = position(H);
                 const float mx = mirrored(W, x);
                 const float my = mirrored(H, y);
-                if (!exactMirror(W, x, mx) || !exactMirror(H, y, my))
-                    continue;
                 // Random parts are drawn once and shared, so the copies are true
                 // mirror images of the shape, not fresh draws.
-                std::mt19937 shapeRandom(random());
-                std::mt19937 sameRandom = shapeRandom;
-                std::mt19937 sameRandom2 = shapeRandom;
-                std::mt19937 sameRandom3 = shapeRandom;
+                const auto shapeSeed = random();
+                const auto stamp = [&](float cx, float cy) {
+                    std::mt19937 shapeRandom(shapeSeed);
+                    return pen(cx, cy, shapeRandom);
+                };
+                const std::vector<Shape> shapes = stamp(x, y);
+                const std::vector<Shape> xCopy = stamp(mx, y), yCopy = stamp(x, my), bothCopy = stamp(mx, my);
+                if (!exactMirrorImages(shapes, xCopy, W, H, true, false)
+                    || !exactMirrorImages(shapes, yCopy, W, H, false, true)
+                    || !exactMirrorImages(shapes, bothCopy, W, H, true, true))
+                    continue;
                 RasterCanvas original = canvas(), acrossX = canvas(), acrossY = canvas(), acrossBoth = canvas();
-                for (const Shape& s : pen(x, y, shapeRandom))
+                for (const Shape& s : shapes)
                     draw(original, frame, s);
-                for (const Shape& s : pen(mx, y, sameRandom))
+                for (const Shape& s : xCopy)
                     draw(acrossX, frame, s);
-                for (const Shape& s : pen(x, my, sameRandom2))
+                for (const Shape& s : yCopy)
                     draw(acrossY, frame, s);
-                for (const Shape& s : pen(mx, my, sameRandom3))
+                for (const Shape& s : bothCopy)
                     draw(acrossBoth, frame, s);
 
                 const QString where = QStringLiteral("%1 at (%2, %3): ").arg(name).arg(x).arg(y);

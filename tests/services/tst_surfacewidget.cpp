@@ -26,7 +26,7 @@ constexpr QRgb Black = 0xff000000;
 using PixelSet = std::set<std::pair<int, int>>;
 
 // A surface on screen at a given size, exposed and idle, with the paint
-// events it receives kept for inspection.
+// events it receives kept for the tests to read.
 struct ShownSurface : QObject {
     SurfaceWidget widget;
     QList<QRegion> painted;
