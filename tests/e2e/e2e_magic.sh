@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Magic copies in the real window, read back from screenshots: mirrors are
+# pixel-exact at even and odd client sizes, shifted copies land half the
+# client area away and are cut off at the edge, and a resize moves the
+# centre lines for the next stamp while the picture stays where it was.
+#   usage: e2e_magic.sh <program> [<folder for screenshots>]
+set -euo pipefail
+
+program=$1
+shots=${2:-$(mktemp -d)}
+
+if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
+  export MOFU_E2E_SERVER=1
+  exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$shots"
+fi
+
+mkdir -p "$shots"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+settle() { sleep 0.4; }
+white='#FAFAFA'
+
+pid=""
+stop_program() {
+  [[ -n $pid ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+trap stop_program EXIT
+
+# Starts a fresh program (an empty picture) and sizes its window.
+start_program() {  # width height
+  stop_program
+  "$program" &
+  pid=$!
+  main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+  # Away from the screen's corner, so a drag can leave the window on any side.
+  xdotool windowmove --sync "$main" 150 100 || true
+  resize_window "$1" "$2"
+  xdotool windowfocus --sync "$main"
+  settle
+}
+
+# Sizes the whole window and finds the client area: the black rows under
+# the menu bar. Sets cx cy (its top-left on the screen) and cw ch.
+resize_window() {  # width height
+  xdotool windowsize --sync "$main" "$1" "$2" || true
+  settle
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] || fail "window is ${WIDTH}x$HEIGHT, not $1x$2"
+  import -window root "$shots/screen.png"
+  local menu
+  menu=$(convert "$shots/screen.png" -crop "1x$HEIGHT+$((X + 1))+$Y" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
+  [[ -n $menu ]] || fail "no black client area found"
+  cx=$X cy=$((Y + menu)) cw=$WIDTH ch=$((HEIGHT - menu))
+}
+
+# Alt, then arrow keys: the menu `right` places from めにゅー, `down` items
+# into it, then optionally `sub` items into that item's submenu.
+choose() {  # right down [sub]
+  xdotool key alt; settle
+  for _ in $(seq "$1"); do xdotool key Right; done
+  xdotool key Down
+  for _ in $(seq "$2"); do xdotool key Down; done
+  if [[ $# -ge 3 ]]; then
+    xdotool key Right
+    for _ in $(seq "$3"); do xdotool key Down; done
+  fi
+  xdotool key Return; settle
+}
+choose_thick_disc()     { choose 2 0 2; }
+choose_square()         { choose 2 1; }
+choose_star()           { choose 2 2; }
+choose_mirror_updown()  { choose 3 0 0; }
+choose_mirror_sides()   { choose 3 0 1; }
+choose_mirror_both()    { choose 3 0 2; }
+choose_shift_both()     { choose 3 1 2; }
+
+client_shot() {  # name
+  import -window root "$shots/screen.png"
+  convert "$shots/screen.png" -crop "${cw}x$ch+$cx+$cy" +repage "$shots/$1.png"
+}
+# Pixels of that colour in an image, or in a rectangle of it.
+count_colour() {  # image colour [w h x y]
+  local crop=()
+  [[ $# -eq 6 ]] && crop=(-crop "${3}x$4+$5+$6" +repage)
+  convert "$1" "${crop[@]}" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+differing_pixels() {  # image image
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+client_pixel() {  # x y, in the client area
+  convert "$shots/screen.png" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+
+# A drag in client coordinates through the given points, a stamp at each.
+drag() {  # x1 y1 x2 y2 ...
+  local args=(mousemove $((cx + $1)) $((cy + $2)) mousedown 1)
+  shift 2
+  while [[ $# -ge 2 ]]; do
+    args+=(sleep 0.03 mousemove $((cx + $1)) $((cy + $2)))
+    shift 2
+  done
+  xdotool "${args[@]}" mouseup 1
+  settle
+}
+click() { drag "$1" "$2"; }
+
+# 1. Mirrors in both directions: the picture equals its own left-right and
+# up-down mirror images to the pixel, with the client area's width and
+# height once even and once odd.
+for size in 400x300 401x301; do
+  for pen in star thick_disc; do
+    start_program "${size%x*}" "${size#*x}"
+    "choose_$pen"
+    choose_mirror_both
+    drag 20 30 45 38 70 52 95 60 120 61 140 90 150 110 30 100 -40 70
+    name="mirror-$pen-${cw}x$ch"
+    client_shot "$name"
+    convert "$shots/$name.png" -flop "$shots/$name-flop.png"
+    convert "$shots/$name.png" -flip "$shots/$name-flip.png"
+    [[ $(differing_pixels "$shots/$name.png" "$shots/$name-flop.png") == 0 ]] || fail "$name is not its left-right mirror image"
+    [[ $(differing_pixels "$shots/$name.png" "$shots/$name-flip.png") == 0 ]] || fail "$name is not its up-down mirror image"
+    drawn=$(count_colour "$shots/$name.png" "$white")
+    (( drawn > 400 )) || fail "$name drew only $drawn pixels"
+    echo "ok: $name symmetric, $drawn pixels"
+  done
+done
+
+# 2. Shifted copies of a square. The square spans 100 twips (100/15 px at
+# 96 DPI) each way from its centre and covers the pixels whose centres it
+# holds; a click on pixel p stands for its centre p + 0.5. Copies sit half
+# the client area further right and down, and nothing wraps around.
+span() {  # centre in pixels -> "first count" of the covered pixels
+  awk -v c="$1" 'BEGIN { h = 100 / 15; f = c - h - 0.5; l = c + h - 0.5;
+    first = (f == int(f)) ? f : (f > 0 ? int(f) + 1 : int(f));
+    last = (l >= 0) ? int(l) : int(l) - 1; print first, last - first + 1 }'
+}
+expect_square() {  # image centre-x centre-y (pixels) what
+  local fx nx fy ny
+  read -r fx nx <<<"$(span "$2")"
+  read -r fy ny <<<"$(span "$3")"
+  [[ $(count_colour "$1" "$white" "$nx" "$ny" "$fx" "$fy") == $((nx * ny)) ]] || fail "$4 is not a full square at $fx,$fy"
+  expected_total=$((expected_total + nx * ny))
+}
+start_program 401 301
+choose_square
+choose_shift_both
+click 20 30
+client_shot shift
+expected_total=0
+half_w=$(awk -v w="$cw" 'BEGIN { print w / 2 }')
+half_h=$(awk -v h="$ch" 'BEGIN { print h / 2 }')
+expect_square "$shots/shift.png" 20.5 30.5 "the square under the pointer"
+expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the diagonal copy"
+expect_square "$shots/shift.png" 20.5 "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the copy below"
+expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" 30.5 "the copy to the right"
+[[ $(count_colour "$shots/shift.png" "$white") == "$expected_total" ]] || fail "shifted squares drew outside their places"
+# Near the bottom-right corner: the copies fall beyond the edges and are cut
+# off; only the clipped square under the pointer is added.
+first_event=$expected_total
+click $((cw - 3)) $((ch - 3))
+client_shot shift-corner
+read -r fx nx <<<"$(span $((cw - 3)).5)"
+read -r fy ny <<<"$(span $((ch - 3)).5)"
+visible=$(( (cw - fx) * (ch - fy) ))
+total=$(count_colour "$shots/shift-corner.png" "$white")
+[[ $total == $((first_event + visible)) ]] || fail "the corner click added $((total - first_event)) pixels, not the $visible of its clipped square"
+echo "ok: shifted copies in place, clipped at the edges"
+
+# 3. After a resize the next stamp mirrors about the new centre line, and
+# what the smaller window hid comes back when it grows again.
+start_program 400 300
+choose_thick_disc
+choose_mirror_sides
+click 30 40
+client_shot resize-1
+[[ $(client_pixel $((cw - 1 - 30)) 40) == "$white" ]] || fail "no mirror copy at the first size"
+first_width=$cw
+resize_window 301 251
+click 50 60
+client_shot resize-2
+(( first_width - 1 - 30 >= cw )) || fail "the first copy should lie beyond the smaller window"
+[[ $(client_pixel $((cw - 1 - 50)) 60) == "$white" ]] || fail "the copy after the resize is not mirrored about the new centre"
+resize_window 400 300
+client_shot resize-3
+[[ $(client_pixel $((first_width - 1 - 30)) 40) == "$white" ]] || fail "the first mirror copy did not come back when the window grew"
+[[ $(client_pixel 30 40) == "$white" ]] || fail "the first stamp moved"
+echo "PASS: mirrored and shifted copies, resize"
