@@ -16,15 +16,18 @@ using Color = std::uint32_t;
 //    stands for the centre of p.
 //  - A shape covers the pixels whose centres it contains, edges included.
 //  - Line: one pixel wide. Along its longer axis (x when the two are equal)
-//    it covers, for every row or column of pixel centres between its end
-//    points, both ends included, the pixel whose centre lies nearest the
-//    segment, and both pixels where two tie. The result does not depend on
-//    which end comes first.
+//    it covers, for every column (row) of pixel centres between its end
+//    points, both ends included, the pixel of that column (row) whose centre
+//    lies nearest the point where the segment crosses it, and both pixels
+//    where two tie. The result does not depend on which end comes first.
 //  - A Circle or Line that would cover no pixel covers the pixel or pixels
 //    whose centres lie nearest its centre (for a Line, its midpoint), all of
-//    them when they tie, so a very small shape never vanishes.
+//    them when they tie, so a very small shape never vanishes. A box between
+//    pixel centres covers nothing.
+//  - Ties are decided in double precision with coordinates measured from
+//    the client area's centre, so mirror images tie alike.
 //  - Everything is clipped to the current client area; a call with a
-//    non-finite coordinate draws nothing.
+//    non-finite coordinate or radius draws nothing.
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;

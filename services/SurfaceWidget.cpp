@@ -93,6 +93,7 @@ QImage SurfaceWidget::picture() const
 {
     QImage visible = blackImage(deviceSize());
     copyTopLeft(image_, visible);
+    visible.setDevicePixelRatio(devicePixelRatio());
     return visible;
 }
 

@@ -2,96 +2,11 @@
 // visible, mirror images, a picture that survives hiding, covering and
 // resizing, repaints limited to what changed, and pointer positions in twips.
 
-#include "services/SurfaceWidget.h"
+#include "SurfaceFixture.h"
 
-#include <QtTest>
-
-#include <QPaintEvent>
 #include <QProcess>
-#include <QScreen>
 
 #include <functional>
-#include <set>
-
-namespace {
-
-constexpr Color Red = 0x0000fa;   // as the pens pass it: 0x00BBGGRR
-constexpr Color Green = 0x00fa00;
-constexpr Color Blue = 0xfa0000;
-constexpr QRgb ShownRed = 0xfffa0000; // as the image holds it: 0xAARRGGBB
-constexpr QRgb ShownGreen = 0xff00fa00;
-constexpr QRgb ShownBlue = 0xff0000fa;
-constexpr QRgb Black = 0xff000000;
-
-using PixelSet = std::set<std::pair<int, int>>;
-
-// A surface on screen at a given size, exposed and idle, with the paint
-// events it receives kept for the tests to read.
-struct ShownSurface : QObject {
-    SurfaceWidget widget;
-    QList<QRegion> painted;
-
-    explicit ShownSurface(QSize size, QPoint at = QPoint(40, 40))
-    {
-        widget.setWindowTitle(QStringLiteral("surface under test"));
-        widget.installEventFilter(this);
-        widget.move(at);
-        widget.resize(size);
-        widget.show();
-        if (!QTest::qWaitForWindowExposed(&widget))
-            qWarning("the surface was never exposed");
-        QTest::qWait(50); // let the first paints settle before counting
-        painted.clear();
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted << static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-
-    double tpp() const { return widget.twipsPerPixel(); }
-    // The twips a pointer on logical pixel p reports: its centre.
-    float centreOf(int pixel) const { return float((pixel + 0.5) * tpp()); }
-    float cornerOf(int pixel) const { return float(pixel * tpp()); }
-
-    // What the X server shows in the widget, read back from the screen.
-    QImage onScreen() const
-    {
-        return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-};
-
-PixelSet pixelsOf(const QImage& image, QRgb colour)
-{
-    PixelSet out;
-    for (int j = 0; j < image.height(); ++j)
-        for (int i = 0; i < image.width(); ++i)
-            if (image.pixel(i, j) == colour)
-                out.insert({i, j});
-    return out;
-}
-
-// Colours other than black and the one expected: blended edges show here.
-int strayPixels(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    for (int j = 0; j < image.height(); ++j)
-        for (int i = 0; i < image.width(); ++i)
-            n += image.pixel(i, j) != Black && image.pixel(i, j) != colour;
-    return n;
-}
-
-QRect boundsOf(const PixelSet& pixels)
-{
-    QRect r;
-    for (const auto& [i, j] : pixels)
-        r |= QRect(i, j, 1, 1);
-    return r;
-}
-
-} // namespace
 
 class TestSurfaceWidget : public QObject {
     Q_OBJECT
