@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real program on a private X server, driven by xdotool as a user would:
+# a drag draws, the keyboard chooses a colour, the About box opens as a
+# second window and "おわる" ends the process with status 0.
+#   usage: e2e_xdotool.sh <program> [<folder for screenshots>]
+set -euo pipefail
+
+program=$1
+shots=${2:-$(mktemp -d)}
+
+# A server of our own, whatever $DISPLAY the caller has. There is no window
+# manager: windows sit where the program puts them and keyboard focus is
+# given with windowfocus.
+if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
+  export MOFU_E2E_SERVER=1
+  exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$shots"
+fi
+
+mkdir -p "$shots"
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n ${pid:-} ]] && ! kill -0 "$pid" 2>/dev/null; then
+    local status=0
+    wait "$pid" || status=$?
+    echo "      (the program had already ended, status $status)" >&2
+  fi
+  exit 1
+}
+settle() { sleep 0.4; }
+
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+eval "$(xdotool getwindowgeometry --shell "$main")"  # X Y WIDTH HEIGHT of the main window
+origin_x=$X
+origin_y=$Y
+xdotool windowfocus --sync "$main"
+settle
+
+# The colour of one screen pixel of a fresh screenshot, as #RRGGBB.
+screen_pixel() {
+  import -window root "$shots/screen.png"
+  convert "$shots/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+# Waits up to 5 s for a pixel (window coordinates) to take a colour.
+expect_pixel() {
+  local x=$((origin_x + $1)) y=$((origin_y + $2)) want=$3 got=""
+  for _ in $(seq 25); do
+    got=$(screen_pixel "$x" "$y")
+    [[ $got == "$want" ]] && return 0
+    sleep 0.2
+  done
+  fail "pixel $1,$2 of the main window is $got, not $want ($4)"
+}
+
+# 1. A drag stamps a white dot at every reported position, and nothing
+# joins them. Each move waits until the X server has made it (--sync): the
+# server itself merges motions that reach it faster than it handles them.
+row=150
+drag=(mousemove --window "$main" 100 "$row" mousedown 1)
+for x in $(seq 110 10 300); do drag+=(mousemove --sync --window "$main" "$x" "$row"); done
+drag+=(mouseup 1)
+xdotool "${drag[@]}"
+for x in $(seq 100 10 300); do expect_pixel "$x" "$row" '#FAFAFA' "drag stamp at x=$x"; done
+[[ $(screen_pixel $((origin_x + 105)) $((origin_y + row))) == '#000000' ]] || fail "stamps were joined"
+cp "$shots/screen.png" "$shots/1-drag.png"
+
+# 2. Alt, then the arrow keys and Return: いろ, then あか.
+xdotool key alt; settle
+xdotool key Right; settle
+xdotool key Down; settle
+xdotool key Down; settle
+xdotool key Return; settle
+xdotool mousemove --window "$main" 200 200 click 1
+expect_pixel 200 200 '#FA0000' "a click after choosing あか"
+
+# 3. あばうと opens the About box as a second top-level window.
+xdotool key alt; settle
+xdotool key Left; settle
+xdotool key Down; settle
+xdotool key Return
+about=$(timeout 10 xdotool search --sync --name '^about$' | head -n1) || fail "the About box never appeared"
+[[ $about != "$main" ]] || fail "the About box is the main window"
+xwininfo -root -children | grep -q "^ *$(printf '0x%x' "$about") \"about\"" || fail "the About box is not a top-level window"
+xwininfo -id "$about" | grep -q 'Map State: IsViewable' || fail "the About box is not shown"
+xwininfo -id "$main" | grep -q 'Map State: IsViewable' || fail "the main window went away"
+import -window root "$shots/3-about.png"
+
+# The About command again, with the main window raised over the box: still
+# one box, now on top (xwininfo lists the root's children top first).
+stacked_above() {  # is window $1 above window $2?
+  local order
+  order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
+  [[ $(grep -n "^$(printf '0x%x' "$1")\$" <<<"$order" | cut -d: -f1) -lt \
+     $(grep -n "^$(printf '0x%x' "$2")\$" <<<"$order" | cut -d: -f1) ]]
+}
+xdotool windowraise "$main"; settle
+stacked_above "$main" "$about" || fail "could not raise the main window over the About box"
+xdotool windowfocus --sync "$main"; settle
+xdotool key alt; settle
+xdotool key Left; settle
+xdotool key Down; settle
+xdotool key Return; settle
+[[ $(xdotool search --name '^about$' | wc -l) == 1 ]] || fail "a second About box was made"
+[[ $(xdotool search --name '^about$') == "$about" ]] || fail "the About box was made afresh"
+stacked_above "$about" "$main" || fail "the About command did not raise the About box"
+
+# 4. おわる, by keyboard, with the About box still open: the process ends
+# at once with status 0.
+xdotool windowfocus --sync "$main"; settle
+xdotool key alt; settle
+xdotool key Down; settle
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after おわる"
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+[[ $status == 0 ]] || fail "the program ended with status $status"
+echo "PASS: drag, keyboard colour, About box, おわる"
