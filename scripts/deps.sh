@@ -1,0 +1,38 @@
+# Shared by the scripts in this folder (sourced, not run).
+
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+BENCH_PACKAGES=(libbenchmark-dev python3)
+
+# Installs the Debian packages named that are not installed yet. As root it
+# runs apt-get (update first, and only when something is missing); otherwise
+# it prints the line to run and stops.
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  ((${#missing[@]} == 0)) && return 0
+
+  if [[ $(id -u) == 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "Some packages are missing. Run this as root (e.g. with sudo), then try again:" >&2
+    echo "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# The Release build in build/, configured once; later builds only redo what
+# changed.
+configure_build() {
+  if [[ ! -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  fi
+}
+
+build_jobs() {
+  nproc 2>/dev/null || echo 2
+}
