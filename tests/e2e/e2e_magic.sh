@@ -9,14 +9,9 @@ set -euo pipefail
 program=$1
 shots=${2:-$(mktemp -d)}
 
-if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
-  export MOFU_E2E_SERVER=1
-  exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$shots"
-fi
-
+source "$(dirname "$0")/lib.sh"
+on_private_server "$0" "$program" "$shots"
 mkdir -p "$shots"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-settle() { sleep 0.4; }
 white='#FAFAFA'
 
 pid=""
@@ -57,19 +52,6 @@ resize_window() {  # width height
   cx=$X cy=$((Y + menu)) cw=$WIDTH ch=$((HEIGHT - menu))
 }
 
-# Alt, then arrow keys: the menu `right` places from めにゅー, `down` items
-# into it, then optionally `sub` items into that item's submenu.
-choose() {  # right down [sub]
-  xdotool key alt; settle
-  for _ in $(seq "$1"); do xdotool key Right; done
-  xdotool key Down
-  for _ in $(seq "$2"); do xdotool key Down; done
-  if [[ $# -ge 3 ]]; then
-    xdotool key Right
-    for _ in $(seq "$3"); do xdotool key Down; done
-  fi
-  xdotool key Return; settle
-}
 choose_thick_disc()     { choose 2 0 2; }
 choose_square()         { choose 2 1; }
 choose_star()           { choose 2 2; }

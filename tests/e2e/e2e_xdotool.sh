@@ -8,25 +8,9 @@ set -euo pipefail
 program=$1
 shots=${2:-$(mktemp -d)}
 
-# A server of our own, whatever $DISPLAY the caller has. There is no window
-# manager: windows sit where the program puts them and keyboard focus is
-# given with windowfocus.
-if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
-  export MOFU_E2E_SERVER=1
-  exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$shots"
-fi
-
+source "$(dirname "$0")/lib.sh"
+on_private_server "$0" "$program" "$shots"
 mkdir -p "$shots"
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -n ${pid:-} ]] && ! kill -0 "$pid" 2>/dev/null; then
-    local status=0
-    wait "$pid" || status=$?
-    echo "      (the program had already ended, status $status)" >&2
-  fi
-  exit 1
-}
-settle() { sleep 0.4; }
 
 "$program" &
 pid=$!
@@ -68,19 +52,12 @@ for x in $(seq 100 10 300); do expect_pixel "$x" "$row" '#FAFAFA' "drag stamp at
 cp "$shots/screen.png" "$shots/1-drag.png"
 
 # 2. Alt, then the arrow keys and Return: いろ, then あか.
-xdotool key alt; settle
-xdotool key Right; settle
-xdotool key Down; settle
-xdotool key Down; settle
-xdotool key Return; settle
+choose_red
 xdotool mousemove --window "$main" 200 200 click 1
 expect_pixel 200 200 '#FA0000' "a click after choosing あか"
 
 # 3. あばうと opens the About box as a second top-level window.
-xdotool key alt; settle
-xdotool key Left; settle
-xdotool key Down; settle
-xdotool key Return
+choose_about
 about=$(timeout 10 xdotool search --sync --name '^about$' | head -n1) || fail "the About box never appeared"
 [[ $about != "$main" ]] || fail "the About box is the main window"
 xwininfo -root -children | grep -q "^ *$(printf '0x%x' "$about") \"about\"" || fail "the About box is not a top-level window"
@@ -99,10 +76,7 @@ stacked_above() {  # is window $1 above window $2?
 xdotool windowraise "$main"; settle
 stacked_above "$main" "$about" || fail "could not raise the main window over the About box"
 xdotool windowfocus --sync "$main"; settle
-xdotool key alt; settle
-xdotool key Left; settle
-xdotool key Down; settle
-xdotool key Return; settle
+choose_about
 [[ $(xdotool search --name '^about$' | wc -l) == 1 ]] || fail "a second About box was made"
 [[ $(xdotool search --name '^about$') == "$about" ]] || fail "the About box was made afresh"
 stacked_above "$about" "$main" || fail "the About command did not raise the About box"
@@ -110,9 +84,7 @@ stacked_above "$about" "$main" || fail "the About command did not raise the Abou
 # 4. おわる, by keyboard, with the About box still open: the process ends
 # at once with status 0.
 xdotool windowfocus --sync "$main"; settle
-xdotool key alt; settle
-xdotool key Down; settle
-xdotool key Return
+choose_end
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program is still running after おわる"
 status=0
