@@ -14,7 +14,6 @@ public:
     float width = 6780;
     float height = 3990;
     std::vector<std::string> calls;
-    Color fill = 0;
 
     void Circle(float x, float y, float radius, Color color) override
     {
@@ -30,7 +29,6 @@ public:
     }
     void FillColor(Color color) override
     {
-        fill = color;
         calls.push_back("FillColor " + colorName(color));
     }
     float ScaleWidth() const override { ++reads_.width; return width; }
