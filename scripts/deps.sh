@@ -2,6 +2,12 @@
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+# The installed files, the .deb and their validators.
+PACKAGING_TEST_PACKAGES=()
+# Window managers and display servers the end-to-end tests run under.
+DESKTOP_TEST_PACKAGES=()
+# The sanitizer and fuzzer builds.
+SANITIZER_TEST_PACKAGES=()
 BENCH_PACKAGES=(libbenchmark-dev python3)
 
 # Installs the Debian packages named that are not installed yet. As root it

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGING_TEST_PACKAGES[@]}" \
+  "${DESKTOP_TEST_PACKAGES[@]}" "${SANITIZER_TEST_PACKAGES[@]}"
 configure_build
 cmake --build build -j "$(build_jobs)"
 if [[ -n ${DISPLAY:-} ]]; then
