@@ -8,6 +8,8 @@ int main(int, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    // Names the desktop entry, so the Wayland app id and WM_CLASS match it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
     // Every motion report must stamp. Set after the application exists:
     // the X11 platform turns compression back on while it starts.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
