@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package, made with cpack from the existing build: its fields
-# and exact file list, no lintian errors, and the program unpacked from it
+# and exact file list, nothing for lintian to warn about, and the program unpacked from it
 # opening its window on a private X server.
 #   usage: check_deb.sh <build folder> <scratch folder> <app id> <program>
 set -euo pipefail
@@ -32,12 +32,11 @@ same_files "package" "$(expected_files "$id" "$program" | sed 's|^|./usr/|')" \
 dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u | grep -qvx 'root/root' &&
   fail "files in the package are not owned by root"
 
-# Lintian's errors fail; its warnings are listed in the README.
-if command -v lintian >/dev/null; then
-  echo "== lintian"
-  lintian --pedantic --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
-  if grep -q '^E:' "$scratch/lintian.txt"; then fail "lintian reports errors"; fi
-fi
+# The package is lintian-clean: errors and warnings fail (notes of level
+# info and pedantic are shown but pass).
+echo "== lintian"
+lintian --pedantic --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
+if grep -q '^[EW]:' "$scratch/lintian.txt"; then fail "lintian reports errors or warnings"; fi
 
 # The program as the package installs it starts and shows its window.
 dpkg -x "$deb" "$scratch/root"
