@@ -44,11 +44,20 @@ dpkg -x "$deb" "$scratch/root"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the unpacked program showed no window"
-xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
+# Qt names the window before it maps it and sets its properties: wait.
+eventually() {  # command...: true within 5 s
+  for _ in $(seq 25); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+shown() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
+# grep reads all of xprop's long output: with -q it could quit early, and
+# pipefail would count xprop's broken pipe as a failure.
+has_icon() { xprop -id "$window" _NET_WM_ICON | grep 'Icon (32 x 32)' >/dev/null; }
+eventually shown || fail "the window is not shown"
 # The window is tied to the desktop entry (on X11 by its class) and carries
 # the icon.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$id.desktop")
 [[ -n $wm_class ]] || fail "the desktop entry has no StartupWMClass"
 xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"\$" || fail "$(xprop -id "$window" WM_CLASS), not $wm_class"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32 x 32 icon"
+eventually has_icon || fail "the window has no 32 x 32 icon"
 echo "PASS: package fields and files, lintian, the unpacked program's window"

@@ -33,7 +33,7 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tre
 echo "== man page"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "man reports: $warnings"
-zcat "$prefix/share/man/man1/$program.1.gz" | grep -q '^\.SH OPTIONS' || fail "the man page says nothing about options"
+zcat "$prefix/share/man/man1/$program.1.gz" | grep '^\.SH OPTIONS' >/dev/null || fail "the man page says nothing about options"
 
 # Every icon has its size, and the large ones are exactly the 32 x 32 art
 # (or the 24 x 24 art for 48) with every pixel repeated: no smoothing.
