@@ -33,10 +33,12 @@ choose_mirror_both()   { choose 3 0 2; }
 
 # Holds the left button down along a curve in the window's top-left
 # quarter; the mirrors fill the other three. Points come from awk, one
-# "x y" a line, for t from 0 to 1 in `steps` steps.
+# "x y" a line, for t from 0 to 1 in `steps` steps. A point equal to the one
+# before is left out: `mousemove --sync` to where the pointer already is
+# would wait for ever.
 drag_curve() {  # steps awk-expression-for-x awk-expression-for-y
   local points
-  mapfile -t points < <(awk -v n="$1" "BEGIN { for (i = 0; i <= n; i++) { t = i / n; printf \"%d %d\\n\", $2, $3 } }")
+  mapfile -t points < <(awk -v n="$1" "BEGIN { for (i = 0; i <= n; i++) { t = i / n; p = sprintf(\"%d %d\", $2, $3); if (p != last) print p; last = p } }")
   local args=(mousemove --window "$main" ${points[0]} mousedown 1)
   local p
   for p in "${points[@]:1}"; do args+=(mousemove --sync --window "$main" $p); done
