@@ -17,6 +17,10 @@ const QString CharactersResource = QStringLiteral(":/fonts/caption-characters.tx
 // The name in the font file; the registration below checks that it holds.
 const QString CarriedFamily = QStringLiteral("Mofupare Captions");
 
+// The fonts other than the default one that the system drew the captions
+// with, found by installCaptionFont: its own Japanese fonts.
+QStringList systemCaptionFamilies;
+
 struct Coverage {
     QStringList families;  // the fonts the layout used, in the order it used them
     bool complete = true;  // every character has a real glyph
@@ -59,12 +63,17 @@ QString captionCharacters()
     QFile file(CharactersResource);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
+    // One line; the space it begins with is a character like the others.
+    QString characters = QString::fromUtf8(file.readAll());
+    if (characters.endsWith(QLatin1Char('\n')))
+        characters.chop(1);
+    return characters;
 }
 
 QStringList gothicFamilies()
 {
-    return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), CarriedFamily};
+    return QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")} + systemCaptionFamilies
+        + QStringList{CarriedFamily};
 }
 
 void installCaptionFont()
@@ -79,18 +88,18 @@ void installCaptionFont()
     // is the program's own, and fontconfig files it under no language, so Qt
     // never picks it as a fallback by itself.
     QFont font = QApplication::font();
+    const QString defaultFamily = QFontInfo(font).family();
     const Coverage system = coverageOf(captionCharacters(), font);
+    systemCaptionFamilies.clear();
+    for (const QString& family : system.families)
+        if (family.compare(defaultFamily, Qt::CaseInsensitive) != 0)
+            systemCaptionFamilies << family;
     if (system.complete)
         return;
 
     // The system's default family, then every font it found for some of the
     // captions, then the carried font for the rest.
-    QStringList families{QFontInfo(font).family()};
-    for (const QString& family : system.families)
-        if (!families.contains(family, Qt::CaseInsensitive))
-            families << family;
-    families << CarriedFamily;
-    font.setFamilies(families);
+    font.setFamilies(QStringList{defaultFamily} + systemCaptionFamilies + QStringList{CarriedFamily});
     // For every widget class: a theme's own menu font would lack the glyphs.
     QApplication::setFont(font);
 }

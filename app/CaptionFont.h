@@ -23,6 +23,7 @@ QString carriedCaptionFamily();
 QString captionCharacters();
 
 // The families asked for where a caption wants "ＭＳ Ｐゴシック": the font
-// itself, free stand-ins with its metrics, then the carried font for a
-// system with no Japanese Gothic at all.
+// itself, its free stand-in with the same metrics, the Japanese fonts the
+// system drew the captions with (found by installCaptionFont), then the
+// carried font for a system with no Japanese font at all.
 QStringList gothicFamilies();
