@@ -32,8 +32,7 @@ start_program() {  # width height
   # Away from the screen's corner, so a drag can leave the window on any side.
   xdotool windowmove --sync "$main" 150 100 || true
   resize_window "$1" "$2"
-  xdotool windowfocus --sync "$main"
-  settle
+  activate "$main"
 }
 
 # Sizes the whole window and finds the client area: the black rows under
@@ -41,8 +40,8 @@ start_program() {  # width height
 resize_window() {  # width height
   xdotool windowsize --sync "$main" "$1" "$2" || true
   settle
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  local X Y WIDTH HEIGHT
+  client_geometry "$main"
   [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] || fail "window is ${WIDTH}x$HEIGHT, not $1x$2"
   import -window root "$shots/screen.png"
   local menu
