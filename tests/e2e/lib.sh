@@ -61,6 +61,43 @@ stacked_above() {
      $(grep -n "^$(hex_id "$2")\$" <<<"$order" | cut -d: -f1) ]]
 }
 
+# Finds the drawing surface of the main window: the black rows under the
+# menu bar, while its left column is still undrawn. Sets cx cy (its top-left
+# on the screen) and cw ch.
+find_surface() {  # window
+  local X Y WIDTH HEIGHT menu
+  client_geometry "$1"
+  import -window root "$shots/screen.png"
+  menu=$(convert "$shots/screen.png" -crop "1x$HEIGHT+$((X + 1))+$Y" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
+  [[ -n $menu ]] || fail "no black client area found"
+  cx=$X cy=$((Y + menu)) cw=$WIDTH ch=$((HEIGHT - menu))
+}
+
+# Pixels of that colour in an image, or in a rectangle of it.
+count_colour() {  # image colour [w h x y]
+  local crop=()
+  [[ $# -eq 6 ]] && crop=(-crop "${3}x$4+$5+$6" +repage)
+  convert "$1" "${crop[@]}" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+differing_pixels() {  # image image
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+# A drag through the given points of the drawing surface (as found by
+# find_surface), a stamp at each.
+drag() {  # x1 y1 x2 y2 ...
+  local args=(mousemove $((cx + $1)) $((cy + $2)) mousedown 1)
+  shift 2
+  while [[ $# -ge 2 ]]; do
+    args+=(sleep 0.03 mousemove $((cx + $1)) $((cy + $2)))
+    shift 2
+  done
+  xdotool "${args[@]}" mouseup 1
+  settle
+}
+click() { drag "$1" "$2"; }
+
 # Chooses a menu item with the keyboard: Alt, then `right` menus along from
 # めにゅー, `down` items into it, and optionally `sub` items into that item's
 # submenu, then Return. The main window must have the focus. The keys go in
