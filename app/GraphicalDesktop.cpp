@@ -53,12 +53,12 @@ void reportNoDesktop()
                stderr);
 }
 
-WindowSystemStart::WindowSystemStart()
+void holdStartMessages()
 {
     previousHandler = qInstallMessageHandler(holdOrFail);
 }
 
-WindowSystemStart::~WindowSystemStart()
+void passOnStartMessages()
 {
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& m : std::as_const(held))

@@ -15,15 +15,10 @@ bool desktopNamed();
 // Prints the line that says a graphical desktop is needed.
 void reportNoDesktop();
 
-// Held for the time the application object is built. Qt's start-up messages
-// are kept back; if the window system cannot be reached (a DISPLAY with no
-// server behind it), the program prints one line with Qt's reason and ends
-// with NoDesktopStatus instead of aborting. Once the object stands, the
-// messages held back are passed on.
-class WindowSystemStart {
-public:
-    WindowSystemStart();
-    ~WindowSystemStart();
-    WindowSystemStart(const WindowSystemStart&) = delete;
-    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
-};
+// Around building the application object: Qt's messages are held back
+// meanwhile, and if the window system cannot be reached (a DISPLAY with no
+// server behind it, no Wayland compositor), the program prints one line with
+// Qt's reason and ends with NoDesktopStatus instead of aborting. Once the
+// object stands, passOnStartMessages hands the held messages on.
+void holdStartMessages();
+void passOnStartMessages();

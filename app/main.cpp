@@ -4,8 +4,6 @@
 
 #include <QApplication>
 
-#include <optional>
-
 int main(int, char* argv[])
 {
     if (!desktopNamed()) {
@@ -15,9 +13,9 @@ int main(int, char* argv[])
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    std::optional<WindowSystemStart> starting(std::in_place);
+    holdStartMessages();
     QApplication app(qtArgc, qtArgv);
-    starting.reset();
+    passOnStartMessages();
     // Names the desktop entry, so the Wayland app id and WM_CLASS match it.
     QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
     // Every motion report must stamp. Set after the application exists:
