@@ -1,9 +1,9 @@
 #include "app/CaptionFont.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QApplication>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
