@@ -35,7 +35,9 @@ POSTSCRIPT_NAME = "MofupareCaptions-Regular"
 # The files whose string literals are shown on screen.
 CAPTION_SOURCES = ["app/MenuTable.h", "app/Form1.cpp", "app/form2.cpp"]
 
-STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+# A string literal, or a comment (which may quote a font name or a caption
+# in passing, and is skipped), whichever comes first.
+LITERAL_OR_COMMENT = re.compile(r'"((?:[^"\\\n]|\\.)*)"|//[^\n]*|/\*.*?\*/', re.DOTALL)
 
 
 def caption_characters():
@@ -43,11 +45,12 @@ def caption_characters():
     character of a string literal in the caption sources."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
     for name in CAPTION_SOURCES:
-        for line in (REPO / name).read_text(encoding="utf-8").splitlines():
-            if line.lstrip().startswith("#"):
-                continue  # #include "app/..." is a path, not a caption
-            for literal in STRING_LITERAL.findall(line):
-                chars.update(literal)
+        source = (REPO / name).read_text(encoding="utf-8")
+        # #include "app/..." is a path, not a caption.
+        code = "\n".join(line for line in source.splitlines() if not line.lstrip().startswith("#"))
+        for match in LITERAL_OR_COMMENT.finditer(code):
+            if match.group(1) is not None:
+                chars.update(match.group(1))
     return "".join(sorted(chars))
 
 
