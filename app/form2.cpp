@@ -1,5 +1,6 @@
 #include "app/form2.h"
 
+#include "app/CaptionFont.h"
 #include "app/ProgramIcon.h"
 #include "app/Twips.h"
 
@@ -10,12 +11,12 @@
 namespace {
 
 // The name and version ask for "ＭＳ Ｐゴシック" 12 pt. Linux systems lack it
-// and fontconfig would hand back a Latin font, so IPAPGothic, its free
-// stand-in with the same metrics, comes next in the list.
+// and fontconfig would hand back a Latin font, so its stand-ins come next,
+// down to the program's own caption font.
 QFont nameFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setFamilies(gothicFamilies());
     font.setPointSize(12);
     font.setWeight(QFont::Normal);
     font.setItalic(false);

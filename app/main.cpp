@@ -1,18 +1,27 @@
+#include "app/CaptionFont.h"
 #include "app/Form1.h"
+#include "app/GraphicalDesktop.h"
 
 #include <QApplication>
 
 int main(int, char* argv[])
 {
+    if (!desktopNamed()) {
+        reportNoDesktop();
+        return NoDesktopStatus;
+    }
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    holdStartMessages();
     QApplication app(qtArgc, qtArgv);
+    passOnStartMessages();
     // Names the desktop entry, so the Wayland app id and WM_CLASS match it.
     QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
     // Every motion report must stamp. Set after the application exists:
     // the X11 platform turns compression back on while it starts.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    installCaptionFont();
 
     Form1 window;
     window.show();

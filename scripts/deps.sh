@@ -1,11 +1,15 @@
 # Shared by the scripts in this folder (sourced, not run).
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
+# The program carries its caption font; qt6-wayland lets it run natively on
+# a Wayland desktop. The platform headers build the tablet test.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # The installed files, the .deb and their validators.
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
 # Window managers and display servers the end-to-end tests run under.
-DESKTOP_TEST_PACKAGES=()
+# The fonts are the set-ups the caption tests build with fontconfig: Latin
+# only (DejaVu), and a Japanese Gothic family (IPA).
+DESKTOP_TEST_PACKAGES=(openbox wmctrl weston fonts-dejavu-core fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds.
 SANITIZER_TEST_PACKAGES=()
 BENCH_PACKAGES=(libbenchmark-dev python3)

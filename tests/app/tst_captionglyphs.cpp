@@ -1,74 +1,21 @@
-#include "AppRig.h"
+#include "CaptionGlyphs.h"
 
-#include "app/form2.h"
+#include "app/CaptionFont.h"
 
+#include <QFile>
 #include <QFontInfo>
-#include <QGlyphRun>
-#include <QLabel>
-#include <QPushButton>
-#include <QRawFont>
-#include <QTextLayout>
 
-namespace {
-
-// The characters of `text` that would show as empty boxes in `font`: laid
-// out as Qt lays out a caption, font fallback included, every glyph must be
-// a real one (index 0 is the font's "missing" box) and every character must
-// be covered by a font that the layout actually used.
-QString missingGlyphs(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QList<QRawFont> used;
-    bool boxSeen = false;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        used << run.rawFont();
-        boxSeen = boxSeen || run.glyphIndexes().contains(0u);
-    }
-    QString missing;
-    for (const QChar c : text) {
-        const bool covered = std::any_of(used.cbegin(), used.cend(), [c](const QRawFont& f) { return f.supportsCharacter(c); });
-        if (!covered)
-            missing += c;
-    }
-    if (boxSeen && missing.isEmpty())
-        missing = QStringLiteral("(a glyph 0)");
-    return missing;
-}
-
-struct Caption {
-    QString where;
-    QString text;
-    QFont font;
-};
-
-// Every caption the two windows show, with the font of the widget that
-// draws it: the menu bar draws the menu titles, each menu its items.
-QList<Caption> allCaptions(const Form1& form, const form2& box)
-{
-    QList<Caption> captions;
-    for (const QAction* top : form.menuBar()->actions())
-        captions.append({"menu bar", top->text(), form.menuBar()->font()});
-    for (const MenuSpec& spec : kMenus) {
-        const QMenu* menu = namedMenu(form, spec.name);
-        for (const QAction* a : menu->actions())
-            captions.append({menu->title(), a->text(), menu->font()});
-    }
-    for (const QLabel* label : box.findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            captions.append({"about", label->text(), label->font()});
-    captions.append({"about", box.Command1->text(), box.Command1->font()});
-    return captions;
-}
-
-} // namespace
-
+// Every caption has a glyph for each of its characters in the fonts that
+// draw it. The test command runs this under the system's fonts and again
+// under font set-ups with no Japanese font at all (tests/platform), where the
+// program's own caption font must stand in.
 class TestCaptionGlyphs : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the program does at start-up.
+    void initTestCase() { installCaptionFont(); }
+
     void cleanup() { QVERIFY2(leftoverWindows().isEmpty(), qPrintable(leftoverWindows().join(", "))); }
 
     void noCaptionShowsEmptyBoxes()
@@ -77,7 +24,7 @@ private slots:
         QVERIFY(chooseWithMouse(*form, "about"));
         QVERIFY(form->aboutBox());
         const QList<Caption> captions = allCaptions(*form, *form->aboutBox());
-        QCOMPARE(captions.size(), 5 + 24 + 3 + 4 + 1);  // titles, items, submenus, labels, button
+        QCOMPARE(captions.size(), CaptionCount);
         for (const Caption& c : captions) {
             const QString missing = missingGlyphs(c.text, c.font);
             QVERIFY2(missing.isEmpty(), qPrintable(c.where + ": " + c.text + " lacks " + missing + " in "
@@ -96,6 +43,27 @@ private slots:
         QCOMPARE(raw.familyName().toLower(), QFontInfo(label->font()).family().toLower());
         for (const QChar c : label->text())
             QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+    }
+
+    // The carried font holds every character of every caption, whatever the
+    // system has: a caption changed without cutting the font again fails
+    // here, on any machine.
+    void carriedFontHoldsEveryCaption()
+    {
+        QFile file(QStringLiteral(":/fonts/MofupareCaptions.otf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QRawFont carried(file.readAll(), 12);
+        QVERIFY(carried.isValid());
+        QCOMPARE(carried.familyName(), carriedCaptionFamily());
+
+        const auto form = shownForm1();
+        QVERIFY(chooseWithMouse(*form, "about"));
+        const QString listed = captionCharacters();
+        for (const Caption& c : allCaptions(*form, *form->aboutBox()))
+            for (const QChar ch : c.text) {
+                QVERIFY2(carried.supportsCharacter(ch), qPrintable(c.where + ": " + c.text + " has " + ch));
+                QVERIFY2(listed.contains(ch), qPrintable(c.where + ": " + c.text + " has " + ch + ", not in the list"));
+            }
     }
 
     // The check above must see a box where there is one.

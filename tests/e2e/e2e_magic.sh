@@ -32,24 +32,17 @@ start_program() {  # width height
   # Away from the screen's corner, so a drag can leave the window on any side.
   xdotool windowmove --sync "$main" 150 100 || true
   resize_window "$1" "$2"
-  xdotool windowfocus --sync "$main"
-  settle
+  activate "$main"
 }
 
-# Sizes the whole window and finds the client area: the black rows under
-# the menu bar. Sets cx cy (its top-left on the screen) and cw ch.
+# Sizes the whole window and finds the drawing surface in it.
 resize_window() {  # width height
   xdotool windowsize --sync "$main" "$1" "$2" || true
   settle
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  local X Y WIDTH HEIGHT
+  client_geometry "$main"
   [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] || fail "window is ${WIDTH}x$HEIGHT, not $1x$2"
-  import -window root "$shots/screen.png"
-  local menu
-  menu=$(convert "$shots/screen.png" -crop "1x$HEIGHT+$((X + 1))+$Y" +repage -depth 8 txt:- |
-    awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
-  [[ -n $menu ]] || fail "no black client area found"
-  cx=$X cy=$((Y + menu)) cw=$WIDTH ch=$((HEIGHT - menu))
+  find_surface "$main"
 }
 
 choose_thick_disc()     { choose 2 0 2; }
@@ -64,32 +57,9 @@ client_shot() {  # name
   import -window root "$shots/screen.png"
   convert "$shots/screen.png" -crop "${cw}x$ch+$cx+$cy" +repage "$shots/$1.png"
 }
-# Pixels of that colour in an image, or in a rectangle of it.
-count_colour() {  # image colour [w h x y]
-  local crop=()
-  [[ $# -eq 6 ]] && crop=(-crop "${3}x$4+$5+$6" +repage)
-  convert "$1" "${crop[@]}" -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-differing_pixels() {  # image image
-  compare -metric AE "$1" "$2" null: 2>&1 || true
-}
 client_pixel() {  # x y, in the client area
   convert "$shots/screen.png" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
 }
-
-# A drag in client coordinates through the given points, a stamp at each.
-drag() {  # x1 y1 x2 y2 ...
-  local args=(mousemove $((cx + $1)) $((cy + $2)) mousedown 1)
-  shift 2
-  while [[ $# -ge 2 ]]; do
-    args+=(sleep 0.03 mousemove $((cx + $1)) $((cy + $2)))
-    shift 2
-  done
-  xdotool "${args[@]}" mouseup 1
-  settle
-}
-click() { drag "$1" "$2"; }
 
 # 1. Mirrors in both directions: the picture equals its own left-right and
 # up-down mirror images to the pixel, with the client area's width and

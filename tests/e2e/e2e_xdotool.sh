@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program on a private X server, driven by xdotool as a user would:
-# a drag draws, the keyboard chooses a colour, the About box opens as a
-# second window and "おわる" ends the process with status 0.
+# The real program on a private X server under a window manager, driven by
+# xdotool as a user would: a drag draws, the keyboard chooses a colour, the
+# About box opens as a second window of its own and "おわる" ends the process
+# with status 0.
 #   usage: e2e_xdotool.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
@@ -17,11 +18,10 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
-eval "$(xdotool getwindowgeometry --shell "$main")"  # X Y WIDTH HEIGHT of the main window
+activate "$main"
+client_geometry "$main"
 origin_x=$X
 origin_y=$Y
-xdotool windowfocus --sync "$main"
-settle
 
 # The colour of one screen pixel of a fresh screenshot, as #RRGGBB.
 screen_pixel() {
@@ -56,26 +56,21 @@ choose_red
 xdotool mousemove --window "$main" 200 200 click 1
 expect_pixel 200 200 '#FA0000' "a click after choosing あか"
 
-# 3. あばうと opens the About box as a second top-level window.
+# 3. あばうと opens the About box as a second top-level window: the window
+# manager manages it as a window of its own, owned by no other.
 choose_about
 about=$(timeout 10 xdotool search --sync --name '^about$' | head -n1) || fail "the About box never appeared"
 [[ $about != "$main" ]] || fail "the About box is the main window"
-xwininfo -root -children | grep -q "^ *$(printf '0x%x' "$about") \"about\"" || fail "the About box is not a top-level window"
+stacking_order | grep -q "^$(hex_id "$about")\$" || fail "the window manager does not manage the About box"
+xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the About box has an owner"
 xwininfo -id "$about" | grep -q 'Map State: IsViewable' || fail "the About box is not shown"
 xwininfo -id "$main" | grep -q 'Map State: IsViewable' || fail "the main window went away"
 import -window root "$shots/3-about.png"
 
 # The About command again, with the main window raised over the box: still
-# one box, now on top (xwininfo lists the root's children top first).
-stacked_above() {  # is window $1 above window $2?
-  local order
-  order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
-  [[ $(grep -n "^$(printf '0x%x' "$1")\$" <<<"$order" | cut -d: -f1) -lt \
-     $(grep -n "^$(printf '0x%x' "$2")\$" <<<"$order" | cut -d: -f1) ]]
-}
-xdotool windowraise "$main"; settle
+# one box, now on top.
+activate "$main"
 stacked_above "$main" "$about" || fail "could not raise the main window over the About box"
-xdotool windowfocus --sync "$main"; settle
 choose_about
 [[ $(xdotool search --name '^about$' | wc -l) == 1 ]] || fail "a second About box was made"
 [[ $(xdotool search --name '^about$') == "$about" ]] || fail "the About box was made afresh"
@@ -83,7 +78,7 @@ stacked_above "$about" "$main" || fail "the About command did not raise the Abou
 
 # 4. おわる, by keyboard, with the About box still open: the process ends
 # at once with status 0.
-xdotool windowfocus --sync "$main"; settle
+activate "$main"
 choose_end
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program is still running after おわる"

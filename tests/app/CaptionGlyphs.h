@@ -1,0 +1,93 @@
+#pragma once
+
+#include "AppRig.h"
+
+#include "app/form2.h"
+
+#include <QGlyphRun>
+#include <QLabel>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+
+// The fonts that draw `text` when laid out as Qt lays out a caption, font
+// fallback included, in the order the layout used them.
+inline QList<QGlyphRun> captionRuns(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// The characters of `text` that would show as empty boxes in `font`: every
+// glyph must be a real one (index 0 is the font's "missing" box) and every
+// character must be covered by a font that the layout actually used.
+inline QString missingGlyphs(const QString& text, const QFont& font)
+{
+    QList<QRawFont> used;
+    bool boxSeen = false;
+    for (const QGlyphRun& run : captionRuns(text, font)) {
+        used << run.rawFont();
+        boxSeen = boxSeen || run.glyphIndexes().contains(0u);
+    }
+    QString missing;
+    for (const QChar c : text) {
+        const bool covered = std::any_of(used.cbegin(), used.cend(), [c](const QRawFont& f) { return f.supportsCharacter(c); });
+        if (!covered)
+            missing += c;
+    }
+    if (boxSeen && missing.isEmpty())
+        missing = QStringLiteral("(a glyph 0)");
+    return missing;
+}
+
+// The families of the fonts that draw the characters of `text` beyond ASCII.
+inline QStringList familiesDrawingJapanese(const QString& text, const QFont& font)
+{
+    QString japanese;
+    for (const QChar c : text)
+        if (c.unicode() > 0x7e)
+            japanese += c;
+    QStringList families;
+    for (const QGlyphRun& run : captionRuns(japanese, font))
+        if (!families.contains(run.rawFont().familyName()))
+            families << run.rawFont().familyName();
+    return families;
+}
+
+struct Caption {
+    QString where;
+    QString text;
+    QFont font;
+};
+
+// Every caption the two windows show, with the font of the widget that
+// draws it: the menu bar draws the menu titles, each menu its items; the
+// window titles are drawn in the application font where the program draws
+// its own frame (Wayland without server-side decorations).
+inline QList<Caption> allCaptions(const Form1& form, const form2& box)
+{
+    QList<Caption> captions;
+    captions.append({"title", form.windowTitle(), QApplication::font()});
+    captions.append({"title", box.windowTitle(), QApplication::font()});
+    for (const QAction* top : form.menuBar()->actions())
+        captions.append({"menu bar", top->text(), form.menuBar()->font()});
+    for (const MenuSpec& spec : kMenus) {
+        const QMenu* menu = namedMenu(form, spec.name);
+        for (const QAction* a : menu->actions())
+            captions.append({menu->title(), a->text(), menu->font()});
+    }
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            captions.append({"about", label->text(), label->font()});
+    captions.append({"about", box.Command1->text(), box.Command1->font()});
+    return captions;
+}
+
+// The number of captions allCaptions finds: two titles, five menu titles,
+// 24 items and three submenus, four labels and the button.
+inline constexpr int CaptionCount = 2 + 5 + 24 + 3 + 4 + 1;

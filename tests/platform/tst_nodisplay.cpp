@@ -1,0 +1,102 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The real program started where there is no graphical desktop, or where
+// the one it is pointed at does not answer: it says so in one line on
+// standard error and ends with status 1, rather than aborting. A platform
+// named outright (offscreen, as the tests use) still runs.
+
+namespace {
+
+// Everything that could point the program at a window system.
+const QStringList DisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"};
+
+using Settings = QList<QPair<QString, QString>>;
+
+struct Finished {
+    bool exited = false;  // on its own, within the wait
+    int status = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+Finished runProgram(const Settings& settings, const QString& runtimeDir, int waitMs)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : DisplayVariables)
+        environment.remove(variable);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    for (const auto& [name, value] : settings)
+        environment.insert(name, value);
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MOFUPARE_PROGRAM), {});
+    if (!program.waitForStarted())
+        return {};
+    Finished finished;
+    finished.exited = program.waitForFinished(waitMs);
+    if (!finished.exited) {
+        program.kill();
+        program.waitForFinished();
+    } else if (program.exitStatus() == QProcess::NormalExit) {
+        finished.status = program.exitCode();
+    }
+    finished.standardOutput = QString::fromUtf8(program.readAllStandardOutput());
+    finished.standardError = QString::fromUtf8(program.readAllStandardError());
+    return finished;
+}
+
+} // namespace
+
+class TestNoDisplay : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtimeDir;  // an empty XDG_RUNTIME_DIR: no Wayland socket in it
+
+private slots:
+    void saysInOneLineThatItNeedsADesktop_data()
+    {
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no display named")
+            << Settings{}
+            << "mofupare: needs a graphical desktop (X11 or Wayland), but neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+        QTest::newRow("X display with no server")
+            << Settings{{"DISPLAY", ":4711"}}
+            << "mofupare: cannot open a window on the graphical desktop: could not connect to display :4711\n";
+        QTest::newRow("Wayland display with no compositor")
+            << Settings{{"WAYLAND_DISPLAY", "mofupare-nowhere"}}
+            << "mofupare: cannot open a window on the graphical desktop: Failed to create wl_display (No such file or directory)\n";
+        QTest::newRow("Wayland platform named, no compositor")
+            << Settings{{"QT_QPA_PLATFORM", "wayland"}}
+            << "mofupare: cannot open a window on the graphical desktop: Failed to create wl_display (No such file or directory)\n";
+    }
+
+    void saysInOneLineThatItNeedsADesktop()
+    {
+        QFETCH(Settings, settings);
+        QFETCH(QString, line);
+        QVERIFY(runtimeDir.isValid());
+        const Finished finished = runProgram(settings, runtimeDir.path(), 30000 /*ms*/);
+        QVERIFY2(finished.exited, "the program kept running with no desktop to show its window on");
+        QCOMPARE(finished.standardError, line);
+        QCOMPARE(finished.standardOutput, QString());
+        QCOMPARE(finished.status, 1);
+    }
+
+    // The offscreen platform has no screen at all, yet the program starts
+    // and waits for events like on a desktop: it is still running when the
+    // test ends it, and has said nothing about a missing desktop.
+    void offscreenPlatformStillRuns()
+    {
+        QVERIFY(runtimeDir.isValid());
+        const Finished finished = runProgram({{"QT_QPA_PLATFORM", "offscreen"}}, runtimeDir.path(), 1500 /*ms*/);
+        QVERIFY2(!finished.exited, qPrintable("the program ended: " + finished.standardError));
+        QVERIFY(!finished.standardError.contains(QStringLiteral("mofupare:")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoDisplay)
+#include "tst_nodisplay.moc"
