@@ -16,8 +16,10 @@ int main(int, char* argv[])
     holdStartMessages();
     QApplication app(qtArgc, qtArgv);
     passOnStartMessages();
-    // Names the desktop entry, so the Wayland app id and WM_CLASS match it.
+    // The desktop entry's name is the Wayland app id; the application name
+    // is the class of WM_CLASS on X11 (read when the first window is made).
     QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(MOFUPARE_APP_ID));
     // Every motion report must stamp. Set after the application exists:
     // the X11 platform turns compression back on while it starts.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

@@ -22,8 +22,10 @@ settle() { sleep 0.4; }
 # openbox with the tests' settings; it ends with the X server.
 start_window_manager() {
   openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >/dev/null 2>&1 &
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  # A busy machine can take seconds to start it: wait up to 30 s.
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
     sleep 0.05
   done
   fail "openbox did not start"

@@ -57,7 +57,7 @@ eventually shown || fail "the window is not shown"
 # The window is tied to the desktop entry (on X11 by its class) and carries
 # the icon.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$id.desktop")
-[[ -n $wm_class ]] || fail "the desktop entry has no StartupWMClass"
+[[ $wm_class == "$id" ]] || fail "the desktop entry's StartupWMClass is '$wm_class', not the application id"
 xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"\$" || fail "$(xprop -id "$window" WM_CLASS), not $wm_class"
 eventually has_icon || fail "the window has no 32 x 32 icon"
 echo "PASS: package fields and files, lintian, the unpacked program's window"
