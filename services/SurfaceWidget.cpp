@@ -201,6 +201,8 @@ bool SurfaceWidget::event(QEvent* event)
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();
         update();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        endHeldStroke();
     }
     return QWidget::event(event);
 }
@@ -241,6 +243,21 @@ void SurfaceWidget::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void SurfaceWidget::hideEvent(QHideEvent* event)
+{
+    endHeldStroke();
+    QWidget::hideEvent(event);
+}
+
+void SurfaceWidget::endHeldStroke()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    if (onRelease)
+        onRelease(float(lastAt_.x()), float(lastAt_.y()));
+}
+
 // A pointer on logical pixel p stands for the centre of p. Qt's xcb backend
 // receives XInput2 positions in 16.16 fixed point and truncates them to whole
 // device pixels, so position() is an integer at a device pixel ratio of 1;
@@ -260,6 +277,8 @@ QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = true;
+    lastAt_ = at;
     if (onPress)
         onPress(float(at.x()), float(at.y()));
 }
@@ -267,6 +286,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    lastAt_ = at;
     if (onMove)
         onMove(float(at.x()), float(at.y()));
 }
@@ -274,6 +294,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = false;
     if (onRelease)
         onRelease(float(at.x()), float(at.y()));
 }

@@ -49,7 +49,11 @@ public:
     // Pointer events in twips of the client area. A press of any button (the
     // second press of a double-click included), every motion Qt reports while
     // a button is held (also outside the widget: Qt grabs the mouse on press)
-    // and the release of any button.
+    // and the release of any button. A stroke whose release can no longer
+    // come (the window is hidden or minimised, or loses activation, while a
+    // button is held: the window system drops the grab and the release goes
+    // elsewhere) is ended at that moment by one onRelease at the last
+    // reported position.
     std::function<void(float x, float y)> onPress;
     std::function<void(float x, float y)> onMove;
     std::function<void(float x, float y)> onRelease;
@@ -83,6 +87,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -104,6 +109,10 @@ private:
     void presentTouched();
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
+    void endHeldStroke();
+
+    bool held_ = false;  // a press was reported and its release not yet
+    QPointF lastAt_;     // twips of the last press or motion reported
 
     QImage image_;
     QRgb fill_ = qRgb(0, 0, 0);
