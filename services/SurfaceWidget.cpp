@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -42,11 +43,20 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Old pixels stay valid on resize and every paint covers its region.
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    presentTimer_.setSingleShot(true);
+    presentTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
+    clock_.start();
+    imageAllocator = blackImage;
+    // The scale only: the image waits for the first show or shape, since a
+    // widget's size before it is shown is a default, not the window's.
+    twipsPerPixel_ = TwipsPerInch / logicalDpiX();
+    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
 }
 
 double SurfaceWidget::twipsPerPixel() const
 {
-    return TwipsPerInch / logicalDpiX();
+    return twipsPerPixel_;
 }
 
 QSize SurfaceWidget::sizeHint() const
@@ -56,12 +66,12 @@ QSize SurfaceWidget::sizeHint() const
 
 float SurfaceWidget::ScaleWidth() const
 {
-    return float(width() * twipsPerPixel());
+    return float(width() * twipsPerPixel_);
 }
 
 float SurfaceWidget::ScaleHeight() const
 {
-    return float(height() * twipsPerPixel());
+    return float(height() * twipsPerPixel_);
 }
 
 void SurfaceWidget::FillColor(Color color)
@@ -73,92 +83,193 @@ void SurfaceWidget::FillColor(Color color)
 // equal to it, and a one-pixel outline of the same colour adds nothing.
 void SurfaceWidget::Circle(float x, float y, float radius, Color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::fillDisc(target(), f.x(x), f.y(y), f.length(radius), fill_));
+    repaintTouched(raster::fillDisc(target_, f.x(x), f.y(y), f.length(radius), fill_));
 }
 
 void SurfaceWidget::Line(float x1, float y1, float x2, float y2, Color color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::drawSegment(target(), f.x(x1), f.y(y1), f.x(x2), f.y(y2), toRgb(color)));
+    repaintTouched(raster::drawSegment(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), toRgb(color)));
 }
 
 void SurfaceWidget::LineBox(float x1, float y1, float x2, float y2, Color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::fillBox(target(), f.x(x1), f.y(y1), f.x(x2), f.y(y2), fill_));
+    repaintTouched(raster::fillBox(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), fill_));
 }
 
 QImage SurfaceWidget::picture() const
 {
-    QImage visible = blackImage(deviceSize());
+    const qreal ratio = devicePixelRatio();
+    QImage visible = blackImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))));
     copyTopLeft(image_, visible);
-    visible.setDevicePixelRatio(devicePixelRatio());
+    visible.setDevicePixelRatio(ratio);
     return visible;
 }
 
-QSize SurfaceWidget::deviceSize() const
+void SurfaceWidget::refreshMetrics()
 {
-    const qreal ratio = devicePixelRatio();
-    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    twipsPerPixel_ = TwipsPerInch / logicalDpiX();
+    ratio_ = devicePixelRatio();
+    logicalSize_ = size();
+    deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
+    if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
+        frameNs_ = qint64(1e9 / s->refreshRate());
+    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
+    growImageToCover();
+    target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+               image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, deviceSize_.width(), deviceSize_.height()}};
 }
 
 // Grow only: a shrink keeps the pixels it hides, so they come back when the
-// window grows again; area never shown before starts black.
+// window grows again; area never shown before starts black. Never past the
+// bound, and never by giving up the old image: if the new one cannot be
+// had, the old one stays and the next resize tries again.
 void SurfaceWidget::growImageToCover()
 {
-    const QSize needed = deviceSize();
+    const QSize needed = deviceSize_.boundedTo(imageBound_);
     if (needed.width() > image_.width() || needed.height() > image_.height()) {
-        QImage grown = blackImage(needed.expandedTo(image_.size()));
-        copyTopLeft(image_, grown);
-        image_ = std::move(grown);
+        QImage grown = imageAllocator(needed.expandedTo(image_.size()));
+        if (!grown.isNull()) {
+            copyTopLeft(image_, grown);
+            image_ = std::move(grown);
+        }
     }
-    image_.setDevicePixelRatio(devicePixelRatio());
+    image_.setDevicePixelRatio(ratio_);
 }
 
-raster::Target SurfaceWidget::target()
+// The virtual desktop in the widget's logical coordinates; all of the
+// widget when it has no screen.
+QRect SurfaceWidget::onDesktop() const
 {
-    growImageToCover();
-    const QSize visible = deviceSize();
-    return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
-            image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, visible.width(), visible.height()}};
+    const QScreen* here = screen();
+    if (!here)
+        return rect();
+    const QRect desktop = here->virtualGeometry();
+    return QRect(mapFromGlobal(desktop.topLeft()), desktop.size());
+}
+
+// The virtual desktop in device pixels: its extent in logical pixels times
+// the largest device pixel ratio of its screens, so no screen's share is
+// undercounted. Empty when the widget has no screen.
+QSize SurfaceWidget::desktopBound() const
+{
+    const QScreen* here = screen();
+    if (!here)
+        return {};
+    qreal ratio = 1;
+    for (const QScreen* s : here->virtualSiblings())
+        ratio = std::max(ratio, s->devicePixelRatio());
+    const QSize logical = here->virtualGeometry().size();
+    return QSize(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
 }
 
 TwipFrame SurfaceWidget::frame() const
 {
-    return {ScaleWidth(), ScaleHeight(), twipsPerPixel() / devicePixelRatio()};
+    return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
 }
 
-// One rectangle per shape, in logical pixels, grown by one so a fractional
-// device pixel ratio cannot leave a sliver unrepainted.
+// The rectangle is shown with the frame's other shapes: at once when the
+// last frame was shown long enough ago, else when the next frame is due.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
-    const qreal ratio = devicePixelRatio();
-    const int left = int(std::floor(touched.left / ratio)) - 1;
-    const int top = int(std::floor(touched.top / ratio)) - 1;
-    const int right = int(std::ceil(touched.right / ratio)) + 1;
-    const int bottom = int(std::ceil(touched.bottom / ratio)) + 1;
-    update(QRect(left, top, right - left, bottom - top));
+    touched_.add(touched);
+    if (!presentTimer_.isActive()) {
+        const qint64 wait = lastPresentNs_ + frameNs_ - clock_.nsecsElapsed();
+        presentTimer_.start(wait > 0 ? int((wait + 999'999) / 1'000'000) : 0);
+    }
 }
 
+void SurfaceWidget::presentTouched()
+{
+    lastPresentNs_ = clock_.nsecsElapsed();
+    QRegion region;
+    for (const raster::PixelRect& r : touched_)
+        region += logicalRect(r);
+    touched_.clear();
+    update(region);
+}
+
+// Device pixels to logical ones, grown by one so a fractional device pixel
+// ratio cannot leave a sliver unrepainted.
+QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
+{
+    const int left = int(std::floor(device.left / ratio_)) - 1;
+    const int top = int(std::floor(device.top / ratio_)) - 1;
+    const int right = int(std::ceil(device.right / ratio_)) + 1;
+    const int bottom = int(std::ceil(device.bottom / ratio_)) + 1;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+bool SurfaceWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        refreshMetrics();
+        update();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        endHeldStroke();
+    }
+    return QWidget::event(event);
+}
+
+// However many rectangles Qt has gathered while painting lagged, the copy
+// walks at most DirtyRects::MaxRects of them, each a little larger.
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
-    growImageToCover();
-    const qreal ratio = image_.devicePixelRatio();
+    if (size() != logicalSize_ || devicePixelRatio() != ratio_)
+        refreshMetrics();
+    DirtyRects gathered;
+    for (const QRect& r : event->region())
+        gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    // Past a bounded image the client area is black (the image's last
+    // partial logical pixel, at a fractional ratio, is drawn over it). Only
+    // the part on a screen is painted black: beyond the desktop nothing can
+    // be seen, and painting there would make the window system's buffer
+    // resident for a window of any size; a fresh buffer starts black.
+    const QRect kept(0, 0, int(image_.width() / ratio_), int(image_.height() / ratio_));
     QPainter painter(this);
-    for (const QRect& dirty : event->region()) {
-        const QRectF source(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
-                            dirty.height() * ratio);
+    for (const raster::PixelRect& r : gathered) {
+        const QRect dirty(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (!kept.contains(dirty))
+            for (const QRect& beyond : QRegion(dirty).subtracted(kept).intersected(onDesktop()))
+                painter.fillRect(beyond, Qt::black);
+        const QRectF source(dirty.x() * ratio_, dirty.y() * ratio_, dirty.width() * ratio_,
+                            dirty.height() * ratio_);
         painter.drawImage(QRectF(dirty), image_, source);
     }
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
-    growImageToCover();
+    refreshMetrics();
     QWidget::resizeEvent(event);
+}
+
+void SurfaceWidget::showEvent(QShowEvent* event)
+{
+    refreshMetrics();
+    QWidget::showEvent(event);
+}
+
+void SurfaceWidget::hideEvent(QHideEvent* event)
+{
+    endHeldStroke();
+    QWidget::hideEvent(event);
+}
+
+void SurfaceWidget::endHeldStroke()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    if (onRelease)
+        onRelease(float(lastAt_.x()), float(lastAt_.y()));
 }
 
 // A pointer on logical pixel p stands for the centre of p. Qt's xcb backend
@@ -180,6 +291,8 @@ QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = true;
+    lastAt_ = at;
     if (onPress)
         onPress(float(at.x()), float(at.y()));
 }
@@ -187,6 +300,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    lastAt_ = at;
     if (onMove)
         onMove(float(at.x()), float(at.y()));
 }
@@ -194,6 +308,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = false;
     if (onRelease)
         onRelease(float(at.x()), float(at.y()));
 }
