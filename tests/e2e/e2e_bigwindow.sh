@@ -52,6 +52,9 @@ for size in "20000 400" "20000 20000"; do
 done
 
 xdotool windowsize --sync "$main" 500 400 || true
+# The window manager keeps the huge frame partly off screen; bring the
+# window back into view, where the X server shows all of it.
+xdotool windowmove --sync "$main" 0 0 || true
 settle
 alive "after the window was made small again"
 for _ in $(seq 10); do
