@@ -180,7 +180,12 @@ private slots:
 
         int compared = 0;
         int inked = 0;
-        for (const auto& [name, pen] : pens()) {
+        for (const auto& named : pens()) {
+            // Plain names, not a structured binding: the lambda below
+            // captures `pen`, which C++20 compilers before clang 16 refuse
+            // for a binding.
+            const char* const name = named.first;
+            const Pen& pen = named.second;
             for (int n = 0; n < positionsPerPen; ++n) {
                 const float x = position(W);
                 const float y = position(H);
