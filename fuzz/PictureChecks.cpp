@@ -33,8 +33,9 @@ std::optional<long long> onGrid(double fromCentre, double clipCentre)
     return static_cast<long long>(units);
 }
 
-// The largest extent, in pixels, that the model is asked to enumerate.
-constexpr long long ModelReach = 256 * model::Grid;
+// The largest extent, in pixels, that the model is asked to enumerate: it
+// puts every pixel in a std::set, and the fuzzer should stay quick.
+constexpr long long ModelReach = 32 * model::Grid;
 
 } // namespace
 

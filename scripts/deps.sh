@@ -7,7 +7,7 @@ PACKAGING_TEST_PACKAGES=()
 # Window managers and display servers the end-to-end tests run under.
 DESKTOP_TEST_PACKAGES=()
 # The sanitizer and fuzzer builds.
-SANITIZER_TEST_PACKAGES=()
+SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev python3)
 
 # Installs the Debian packages named that are not installed yet. As root it
