@@ -50,14 +50,20 @@ void BufferSurface::record(Call call, Paint paint, std::uint32_t colour)
     const raster::PixelRect again = paint(targetOn(scratch_), Covered);
     if (!(again == call.reported))
         std::abort(); // the same call reported two different rectangles
+    Coverage& covered = call.covered;
+    covered.rect = again;
+    if (!again.isEmpty())
+        covered.flags.assign(std::size_t(again.right - again.left) * std::size_t(again.bottom - again.top), 0);
+    std::size_t flag = 0;
     for (int row = again.top; row < again.bottom; ++row)
-        for (int column = again.left; column < again.right; ++column) {
+        for (int column = again.left; column < again.right; ++column, ++flag) {
             std::uint32_t& p = scratch_[std::size_t(row) * std::size_t(bufferWidth_) + std::size_t(column)];
-            if (p == Covered)
-                call.covered.push_back({column, row});
+            if (p == Covered) {
+                covered.flags[flag] = 1;
+                ++covered.count;
+            }
             p = 0;
         }
-    std::sort(call.covered.begin(), call.covered.end());
     calls_.push_back(std::move(call));
 }
 

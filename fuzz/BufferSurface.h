@@ -5,6 +5,7 @@
 #include "services/TwipFrame.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,28 @@
 class BufferSurface final : public DrawingSurface {
 public:
     enum class Kind { Disc, Box, Segment };
-    using Pixel = std::pair<int, int>; // (column, row) in the buffer
+
+    // The pixels one call covered: a flag per pixel of the rectangle it
+    // reported, row by row.
+    struct Coverage {
+        raster::PixelRect rect;
+        std::vector<std::uint8_t> flags;
+        std::size_t count = 0;
+
+        bool at(int column, int row) const
+        {
+            return column >= rect.left && column < rect.right && row >= rect.top && row < rect.bottom
+                && flags[std::size_t(row - rect.top) * std::size_t(rect.right - rect.left)
+                         + std::size_t(column - rect.left)];
+        }
+    };
 
     struct Call {
         Kind kind;
         float x1, y1, x2, y2; // twips as the pen passed them; a disc's radius is x2
         double u1, v1, u2, v2; // the rasteriser's coordinates, from the clip's centre
         raster::PixelRect reported;
-        std::vector<Pixel> covered; // sorted
+        Coverage covered;
     };
 
     // The client area in device pixels and the scale; the buffer grows to

@@ -39,49 +39,69 @@ constexpr long long ModelReach = 32 * model::Grid;
 
 } // namespace
 
-Snapshot snapshot(const BufferSurface& surface)
-{
-    return {surface.bufferWidth(), surface.bufferHeight(), surface.pixels()};
-}
-
-void onlyReportedPixelsChanged(const Snapshot& before, const BufferSurface& surface,
-                               const std::vector<BufferSurface::Call>& calls)
+void Shadow::expectOnlyReportedChanged(const BufferSurface& surface, const std::vector<raster::PixelRect>& reported)
 {
     const int width = surface.bufferWidth();
+    const int height = surface.bufferHeight();
     const std::vector<std::uint32_t>& now = surface.pixels();
-    const auto reported = [&](int column, int row) {
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const BufferSurface::Call& c) { return inside(c.reported, column, row); });
+    const auto wasReported = [&](int column, int row) {
+        return std::any_of(reported.begin(), reported.end(),
+                           [&](const raster::PixelRect& r) { return inside(r, column, row); });
     };
-    for (int row = 0; row < surface.bufferHeight(); ++row) {
+    // The buffer only grows; after it did, the copy is rebuilt at the new size.
+    const bool grew = width != width_ || height != height_;
+    std::vector<std::uint32_t> grown;
+    if (grew)
+        grown.assign(now.size(), 0);
+    for (int row = 0; row < height; ++row) {
         const std::uint32_t* line = now.data() + std::size_t(row) * std::size_t(width);
-        const int keptColumns = row < before.height ? before.width : 0;
-        const std::uint32_t* old = before.pixels.data() + std::size_t(row) * std::size_t(before.width);
-        if (keptColumns > 0 && std::equal(line, line + keptColumns, old)
-            && std::all_of(line + keptColumns, line + width, [](std::uint32_t p) { return p == 0; }))
-            continue;
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t was = column < keptColumns ? old[column] : 0;
-            if (line[column] != was && !reported(column, row))
-                fail("a pixel outside every reported rectangle changed", column, row);
-        }
+        const int kept = row < height_ ? width_ : 0;
+        const std::uint32_t* was = pixels_.data() + std::size_t(row) * std::size_t(width_);
+        const bool unchanged = std::equal(line, line + kept, was)
+            && std::all_of(line + kept, line + width, [](std::uint32_t p) { return p == 0; });
+        if (!unchanged)
+            for (int column = 0; column < width; ++column) {
+                const std::uint32_t before = column < kept ? was[column] : 0;
+                if (line[column] != before && !wasReported(column, row))
+                    fail("a pixel outside every reported rectangle changed", column, row);
+            }
+        if (grew)
+            std::copy(line, line + width, grown.begin() + std::ptrdiff_t(row) * width);
+        else if (!unchanged)
+            std::copy(line, line + width, pixels_.begin() + std::ptrdiff_t(row) * width);
+    }
+    if (grew) {
+        pixels_ = std::move(grown);
+        width_ = width;
+        height_ = height;
     }
 }
 
 void coveredInsideTightReport(const BufferSurface::Call& call, const raster::PixelRect& clip)
 {
-    raster::PixelRect bounds;
-    bool any = false;
-    for (const auto& [column, row] : call.covered) {
-        if (!inside(clip, column, row))
-            fail("a covered pixel lies outside the clip rectangle", column, row);
-        bounds = any ? raster::PixelRect{std::min(bounds.left, column), std::min(bounds.top, row),
-                                         std::max(bounds.right, column + 1), std::max(bounds.bottom, row + 1)}
-                     : raster::PixelRect{column, row, column + 1, row + 1};
-        any = true;
+    const BufferSurface::Coverage& c = call.covered;
+    const raster::PixelRect& r = c.rect;
+    if (r.isEmpty()) {
+        if (c.count != 0)
+            fail("pixels covered outside the reported rectangle");
+        return;
     }
-    if (any ? !(bounds == call.reported) : !call.reported.isEmpty())
-        fail("the reported rectangle is not the smallest around the covered pixels");
+    if (r.left < clip.left || r.top < clip.top || r.right > clip.right || r.bottom > clip.bottom)
+        fail("the reported rectangle reaches outside the clip rectangle", r.left, r.top);
+    const auto anyInRow = [&](int row) {
+        for (int column = r.left; column < r.right; ++column)
+            if (c.at(column, row))
+                return true;
+        return false;
+    };
+    const auto anyInColumn = [&](int column) {
+        for (int row = r.top; row < r.bottom; ++row)
+            if (c.at(column, row))
+                return true;
+        return false;
+    };
+    if (!anyInRow(r.top) || !anyInRow(r.bottom - 1) || !anyInColumn(r.left) || !anyInColumn(r.right - 1))
+        fail("the reported rectangle is not the smallest around the covered pixels", r.left, r.top);
 }
 
 bool matchesModel(const BufferSurface::Call& call, const raster::PixelRect& clip)
@@ -104,18 +124,15 @@ bool matchesModel(const BufferSurface::Call& call, const raster::PixelRect& clip
         expected = call.kind == BufferSurface::Kind::Box ? model::box(*x1, *y1, *x2, *y2)
                                                          : model::segment(*x1, *y1, *x2, *y2);
     }
-    std::vector<BufferSurface::Pixel> clipped;
-    for (const auto& p : expected)
-        if (inside(clip, p.first, p.second))
-            clipped.push_back(p);
-    // model::Pixels is ordered by (column, row), as `covered` is.
-    if (clipped != call.covered) {
-        const auto miss = std::mismatch(clipped.begin(), clipped.end(), call.covered.begin(), call.covered.end());
-        const BufferSurface::Pixel at = miss.first != clipped.end() ? *miss.first
-                                        : miss.second != call.covered.end() ? *miss.second
-                                                                             : BufferSurface::Pixel{-1, -1};
-        fail("the covered pixels differ from the coverage model", at.first, at.second);
-    }
+    std::size_t clipped = 0;
+    for (const auto& [column, row] : expected)
+        if (inside(clip, column, row)) {
+            if (!call.covered.at(column, row))
+                fail("a pixel of the coverage model is not covered", column, row);
+            ++clipped;
+        }
+    if (clipped != call.covered.count)
+        fail("pixels outside the coverage model are covered", call.covered.rect.left, call.covered.rect.top);
     return true;
 }
 
@@ -158,19 +175,17 @@ bool mirrorImage(const Call& a, const Call& b, const Mirror& m)
 
 void expectMirroredPixels(const Call& a, const Call& b, const Mirror& m, const raster::PixelRect& clip)
 {
-    std::vector<BufferSurface::Pixel> image;
-    image.reserve(a.covered.size());
-    for (const auto& [column, row] : a.covered)
-        image.push_back({m.width != 0 ? clip.left + clip.right - 1 - column : column,
-                         m.height != 0 ? clip.top + clip.bottom - 1 - row : row});
-    std::sort(image.begin(), image.end());
-    if (image != b.covered) {
-        const auto miss = std::mismatch(image.begin(), image.end(), b.covered.begin(), b.covered.end());
-        const BufferSurface::Pixel at = miss.second != b.covered.end() ? *miss.second
-                                        : miss.first != image.end()     ? *miss.first
-                                                                        : BufferSurface::Pixel{-1, -1};
-        fail("a mirror image by its arguments covered pixels that are not the mirror image", at.first, at.second);
-    }
+    const auto mirrorColumn = [&](int column) { return m.width != 0 ? clip.left + clip.right - 1 - column : column; };
+    const auto mirrorRow = [&](int row) { return m.height != 0 ? clip.top + clip.bottom - 1 - row : row; };
+    if (a.covered.count != b.covered.count)
+        fail("a mirror image by its arguments covered a different number of pixels", b.covered.rect.left,
+             b.covered.rect.top);
+    const raster::PixelRect& r = a.covered.rect;
+    for (int row = r.top; row < r.bottom; ++row)
+        for (int column = r.left; column < r.right; ++column)
+            if (a.covered.at(column, row) && !b.covered.at(mirrorColumn(column), mirrorRow(row)))
+                fail("a mirror image by its arguments misses the mirror of a covered pixel", mirrorColumn(column),
+                     mirrorRow(row));
 }
 
 } // namespace

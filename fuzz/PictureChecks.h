@@ -9,20 +9,22 @@
 // the process (abort) with a message on stderr when its rule is broken.
 namespace checks {
 
-// The picture as it was before an event, to tell what the event changed.
-struct Snapshot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+// A copy of the picture as it was at the last check, to tell what changed
+// since: the checks read the whole buffer, so on a large buffer the fuzzer
+// runs them every few events, against every rectangle reported since.
+class Shadow {
+public:
+    // No pixel outside the rectangles reported since the last check has
+    // changed, and what lies outside the buffer's old size is still
+    // background: a resize keeps the picture and paints nothing. Then the
+    // copy is brought up to date.
+    void expectOnlyReportedChanged(const BufferSurface& surface, const std::vector<raster::PixelRect>& reported);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
 };
-
-Snapshot snapshot(const BufferSurface& surface);
-
-// No pixel outside the rectangles the event's calls reported has changed,
-// and what lies outside the buffer's old size is still background: a resize
-// keeps the picture and paints nothing.
-void onlyReportedPixelsChanged(const Snapshot& before, const BufferSurface& surface,
-                               const std::vector<BufferSurface::Call>& calls);
 
 // Each call covered only pixels of the clip rectangle, and reported the
 // smallest rectangle around them (an empty one when it covered none).

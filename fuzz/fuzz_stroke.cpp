@@ -2,7 +2,8 @@
 // into presses, moves and releases at any single-precision position, menu
 // choices and resizes, fed to the real pointer handlers and pens, which
 // paint through the real rasteriser into a BufferSurface. After every event
-// the picture is checked against the rules in PictureChecks.h.
+// each drawing call is checked against the rules in PictureChecks.h, and the
+// whole picture after every event or, on a large buffer, every eighth.
 
 #include "BufferSurface.h"
 #include "ByteReader.h"
@@ -108,6 +109,10 @@ void resize(ByteReader& in, BufferSurface& surface)
 
 constexpr int kMaxEvents = 400;
 
+// Up to this many buffer pixels the whole picture is compared after every
+// event; above, after every eighth event and at the end.
+constexpr int kCheckEveryEventUpTo = 160 * 1000;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -123,10 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.pentype = 1;
 
     RunStats& stats = RunStats::instance();
+    checks::Shadow shadow;
+    shadow.expectOnlyReportedChanged(surface, {});
+    std::vector<raster::PixelRect> reported; // since the last full check
     for (int n = 0; n < kMaxEvents && !in.empty(); ++n) {
         const std::uint8_t op = in.byte();
         const bool againstModel = op & 0x80; // the fuzzer chooses which events meet the model
-        const checks::Snapshot before = checks::snapshot(surface);
         const double scale = surface.frame().twipsPerDevicePixel;
         switch ((op & 0x7f) % 7) {
         case 0: {
@@ -148,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: break; // the wait between two events: nothing may change
         }
         const std::vector<BufferSurface::Call> calls = surface.takeCalls();
-        checks::onlyReportedPixelsChanged(before, surface, calls);
+        for (const BufferSurface::Call& call : calls)
+            reported.push_back(call.reported);
+        if (surface.bufferWidth() * surface.bufferHeight() <= kCheckEveryEventUpTo || n % 8 == 7) {
+            shadow.expectOnlyReportedChanged(surface, reported);
+            reported.clear();
+        }
         for (const BufferSurface::Call& call : calls) {
             checks::coveredInsideTightReport(call, surface.clip());
             if (againstModel)
@@ -158,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stats.calls += calls.size();
         ++stats.events;
     }
+    shadow.expectOnlyReportedChanged(surface, reported);
     return 0;
 }

@@ -159,6 +159,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
     static char* qtArgv[] = {(*argv)[0], nullptr};
     static QApplication* app = new QApplication(qtArgc, qtArgv);
     Q_UNUSED(app);
+    // Only Qt's critical messages are shown: QTest warns of every event past
+    // the window's edge, which the drags mean, and the offscreen platform of
+    // every window manager request it ignores, thousands a minute.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     return 0;
 }
