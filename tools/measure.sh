@@ -44,7 +44,7 @@ soak() {
 
 window_soak() {
   echo "== real program on Xvfb, dragged by xdotool"
-  on_x tools/window_soak.sh build/app/mofupare
+  MOFU_SOAK_SHOT=build/window-soak.png on_x tools/window_soak.sh build/app/mofupare
 }
 
 about() {

@@ -198,7 +198,11 @@ int replay()
     for (int row = 0; row < picture.height(); ++row)
         hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(row)),
                                     qsizetype(picture.width()) * 4));
-    std::printf("picture: %dx%d\n", picture.width(), picture.height());
+    long drawn = 0;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column)
+            drawn += picture.pixel(column, row) != qRgb(0, 0, 0);
+    std::printf("picture: %dx%d, %ld pixels not black\n", picture.width(), picture.height(), drawn);
     std::printf("picture sha256: %s\n", hash.result().toHex().constData());
     return 0;
 }
@@ -211,9 +215,11 @@ int main(int argc, char* argv[])
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    // QTest warns of every event past the window's edge; the drags mean them.
+    // Only Qt's critical messages are shown: QTest warns of every event past
+    // the window's edge, which the drags mean, and the offscreen platform of
+    // every window manager request it ignores.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtWarningMsg || !message.startsWith(QLatin1String("Mouse event at")))
+        if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
 

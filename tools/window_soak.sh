@@ -27,12 +27,19 @@ stroke() {  # count phase
   xdotool mousemove 450 350 mousedown 1 "${points[@]}" mouseup 1
 }
 
+# spray, bubbles, the biggest disc, zigzag; mirrored both ways; the rainbow
+menus=("2 3" "2 5" "2 0 3" "2 4" "3 0 2" "2 3" "1 6")
 motions=0
-stroke 1000 0
-motions=$((motions + 1000))
+# Warm-up: every menu and submenu used once (their first showing allocates
+# their windows), with a short stroke after each.
+for menu in "${menus[@]}"; do
+  # shellcheck disable=SC2086
+  choose $menu
+  stroke 200 0
+  motions=$((motions + 200))
+done
 echo "rss after warm-up ($motions motions): $(rss) KiB"
-# spray, bubbles, the biggest disc, zigzag; then mirrored both ways
-for menu in "2 3" "2 5" "2 0 3" "2 4" "3 0 2" "2 3" "1 6"; do
+for menu in "${menus[@]}"; do
   # shellcheck disable=SC2086
   choose $menu
   for phase in 1 2 3 4 5 6 7 8; do
@@ -42,3 +49,6 @@ for menu in "2 3" "2 5" "2 0 3" "2 4" "3 0 2" "2 3" "1 6"; do
   echo "rss after $motions motions: $(rss) KiB"
 done
 kill -0 "$pid" || fail "the program ended during the soak"
+if [[ -n ${MOFU_SOAK_SHOT:-} ]]; then
+  import -window root "$MOFU_SOAK_SHOT"
+fi
