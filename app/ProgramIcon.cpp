@@ -1,10 +1,55 @@
 #include "app/ProgramIcon.h"
 
-#include <QPixmap>
+#include "desktop/IconPictures.h"
 
-#include "app/mofupare.xpm"
+#include <QCoreApplication>
+#include <QHash>
+#include <QPair>
+#include <QtMath>
 
-QIcon programIcon()
+namespace {
+
+struct SharedIcon {
+    QIcon icon;
+    QHash<QPair<int, qreal>, QPixmap> crisp;  // by logical size and ratio
+};
+
+SharedIcon* shared = nullptr;
+
+// Freed with the application: the pixmaps belong to its window system.
+void releaseSharedIcon()
 {
-    return QIcon(QPixmap(mofupare_xpm));
+    delete shared;
+    shared = nullptr;
+}
+
+SharedIcon& sharedIcon()
+{
+    if (!shared) {
+        shared = new SharedIcon;
+        for (const IconPicture& picture : kIconPictures)
+            shared->icon.addPixmap(QPixmap::fromImage(iconPicture(picture)));
+        qAddPostRoutine(releaseSharedIcon);
+    }
+    return *shared;
+}
+
+} // namespace
+
+const QIcon& programIcon()
+{
+    return sharedIcon().icon;
+}
+
+QPixmap crispProgramIcon(int logicalSize, qreal devicePixelRatio)
+{
+    SharedIcon& s = sharedIcon();
+    const QPair<int, qreal> key(logicalSize, devicePixelRatio);
+    auto found = s.crisp.constFind(key);
+    if (found == s.crisp.cend()) {
+        QPixmap pixmap = QPixmap::fromImage(crispIconPicture(qFloor(logicalSize * devicePixelRatio + 0.5)));
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        found = s.crisp.insert(key, pixmap);
+    }
+    return *found;
 }

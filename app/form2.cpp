@@ -49,7 +49,9 @@ form2::form2(double tpp)
 
     Image1 = new QLabel(Frame1);
     Image1->setGeometry(twipsRect(240, 120, 480, 480, tpp));
-    Image1->setPixmap(programIcon().pixmap(Image1->size()));
+    // Pixel art scaled by whole pixels for this screen, so it stays crisp.
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(crispProgramIcon(Image1->width(), devicePixelRatioF()));
 
     Label1 = fixedLabel(Frame1, QStringLiteral("もふぱれ　ver 0.1"), Qt::AlignLeft, twipsRect(1560, 360, 1935, 375, tpp));
     Label1->setFont(nameFont());

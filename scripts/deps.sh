@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # The installed files, the .deb and their validators.
-PACKAGING_TEST_PACKAGES=()
+PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
 # Window managers and display servers the end-to-end tests run under.
 DESKTOP_TEST_PACKAGES=()
 # The sanitizer and fuzzer builds.
@@ -25,8 +25,8 @@ ensure_packages() {
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
   else
-    echo "Some packages are missing. Run this as root (e.g. with sudo), then try again:" >&2
-    echo "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "Some packages are missing. Install them as root, then try again:" >&2
+    echo "sudo sh -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
     exit 1
   fi
 }
