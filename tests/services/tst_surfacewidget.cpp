@@ -4,6 +4,10 @@
 
 #include "SurfaceFixture.h"
 
+#include "state/Module1.h"
+#include "state/RandomSource.h"
+#include "stroke/PointerInput.h"
+
 #include <QProcess>
 
 #include <functional>
@@ -228,6 +232,26 @@ private slots:
         QVERIFY2(area < 2 * 12 * 12, qPrintable(QString::number(area)));
     }
 
+    // Many shapes drawn before the window has a chance to paint (a fast drag
+    // while painting lags) reach the screen together, in one or two paints
+    // of a few rectangles, and exactly as the picture holds them.
+    void aBurstOfShapesIsShownTogether()
+    {
+        ShownSurface s(QSize(240, 160));
+        s.widget.FillColor(Red);
+        for (int n = 0; n < 400; ++n) {
+            const int px = (n * 37) % 240;
+            const int py = (n * 23) % 160;
+            s.widget.Circle(s.centreOf(px), s.centreOf(py), float(5 * (n % 7)), Red);
+        }
+        const QImage picture = s.widget.picture();
+        QVERIFY(pixelsOf(picture, ShownRed).size() > 400);
+        QTRY_COMPARE(s.onScreen(), picture);
+        QVERIFY2(s.painted.size() <= 2, qPrintable(QString::number(s.painted.size())));
+        for (const QRegion& r : s.painted)
+            QVERIFY2(r.rectCount() <= 2 * DirtyRects::MaxRects, qPrintable(QString::number(r.rectCount())));
+    }
+
     void pointerPositionsAreTwipsOfPixelCentres_data()
     {
         QTest::addColumn<QEvent::Type>("type");
@@ -263,6 +287,54 @@ private slots:
         QMouseEvent event(type, position, widget.mapToGlobal(position), button, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&widget, &event);
         QCOMPARE(heard, QStringList{expected});
+    }
+
+    // A release made while the window is hidden (minimised) or no longer
+    // active never reaches it. The stroke ends when that happens, so motion
+    // afterwards, with no button held, draws nothing.
+    void strokeEndsWhenTheReleaseCannotCome_data()
+    {
+        QTest::addColumn<bool>("byHiding");
+        QTest::newRow("hidden and shown again") << true;
+        QTest::newRow("window deactivated") << false;
+    }
+    void strokeEndsWhenTheReleaseCannotCome()
+    {
+        QFETCH(bool, byHiding);
+        ShownSurface s(QSize(120, 80));
+        Module1 state;
+        state.pentype = 2;
+        state.redval = 250;
+        FixedStartRandom random;
+        StampContext ctx{state, s.widget, random};
+        s.widget.FillColor(Red);
+        int releases = 0;
+        s.widget.onPress = [&](float x, float y) { Form_MouseDown(ctx, x, y); };
+        s.widget.onMove = [&](float x, float y) { Form_MouseMove(ctx, x, y); };
+        s.widget.onRelease = [&](float, float) { ++releases; Form_MouseUp(ctx); };
+
+        QTest::mousePress(&s.widget, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(&s.widget, QPoint(30, 20)); // still held: stamps
+        const PixelSet held = pixelsOf(s.widget.picture(), ShownRed);
+        QVERIFY(held.count({20, 20}) && held.count({30, 20}));
+        QCOMPARE(state.pressed, std::int16_t(1));
+
+        if (byHiding) {
+            s.widget.hide();
+            s.widget.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
+        } else {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(&s.widget, &deactivate);
+        }
+        QCOMPARE(releases, 1);
+        QCOMPARE(state.pressed, std::int16_t(0));
+        QTest::mouseMove(&s.widget, QPoint(90, 60));
+        QCOMPARE(pixelsOf(s.widget.picture(), ShownRed), held);
+
+        // Once ended, hiding again sends no second release.
+        s.widget.hide();
+        QCOMPARE(releases, 1);
     }
 
     // Real X input: after a press in the window, motion and the release
