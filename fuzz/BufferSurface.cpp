@@ -25,14 +25,19 @@ void BufferSurface::resize(int widthPx, int heightPx, double twipsPerDevicePixel
 {
     frame_ = {float(widthPx * twipsPerDevicePixel), float(heightPx * twipsPerDevicePixel), twipsPerDevicePixel};
     clip_ = {0, 0, widthPx, heightPx};
-    const int width = std::max(bufferWidth_, widthPx);
-    const int height = std::max(bufferHeight_, heightPx);
+    const int width = std::max(bufferWidth_, std::min(widthPx, bound_));
+    const int height = std::max(bufferHeight_, std::min(heightPx, bound_));
     if (width != bufferWidth_ || height != bufferHeight_) {
         pixels_ = grown(pixels_, bufferWidth_, bufferHeight_, width, height);
         scratch_.assign(pixels_.size(), 0);
         bufferWidth_ = width;
         bufferHeight_ = height;
     }
+}
+
+raster::PixelRect BufferSurface::paintable() const
+{
+    return {clip_.left, clip_.top, std::min(clip_.right, bufferWidth_), std::min(clip_.bottom, bufferHeight_)};
 }
 
 raster::Target BufferSurface::targetOn(std::vector<std::uint32_t>& buffer)

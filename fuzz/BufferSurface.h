@@ -10,7 +10,9 @@
 #include <vector>
 
 // A drawing surface without a window: the real rasteriser paints into a
-// grow-only buffer the way the Qt surface paints into its image, and every
+// grow-only, bounded buffer the way the Qt surface paints into its image:
+// the clip is the whole client area, which may reach past the buffer, and
+// positions are measured from its centre. Every
 // call is kept with its arguments, the rectangle it reported and, drawn a
 // second time on a blank scratch buffer, exactly the pixels it covered.
 class BufferSurface final : public DrawingSurface {
@@ -40,8 +42,12 @@ public:
         Coverage covered;
     };
 
+    // `bound`: the most pixels a side the buffer may keep.
+    explicit BufferSurface(int bound) : bound_(bound) {}
+
     // The client area in device pixels and the scale; the buffer grows to
-    // cover it and never shrinks, so pixels a shrink hides are kept.
+    // cover it, up to the bound, and never shrinks, so pixels a shrink hides
+    // are kept.
     void resize(int widthPx, int heightPx, double twipsPerDevicePixel);
 
     void Circle(float x, float y, float radius, Color color) override;
@@ -52,6 +58,8 @@ public:
     float ScaleHeight() const override { return frame_.height; }
 
     const raster::PixelRect& clip() const { return clip_; }
+    // The pixels a shape may paint: the clip inside the buffer.
+    raster::PixelRect paintable() const;
     const TwipFrame& frame() const { return frame_; }
     int bufferWidth() const { return bufferWidth_; }
     int bufferHeight() const { return bufferHeight_; }
@@ -65,6 +73,7 @@ private:
     void record(Call call, Paint paint, std::uint32_t colour);
     raster::Target targetOn(std::vector<std::uint32_t>& buffer);
 
+    int bound_;
     TwipFrame frame_;
     raster::PixelRect clip_;
     int bufferWidth_ = 0;

@@ -77,8 +77,9 @@ void Shadow::expectOnlyReportedChanged(const BufferSurface& surface, const std::
     }
 }
 
-void coveredInsideTightReport(const BufferSurface::Call& call, const raster::PixelRect& clip)
+void coveredInsideTightReport(const BufferSurface::Call& call, const BufferSurface& surface)
 {
+    const raster::PixelRect clip = surface.paintable();
     const BufferSurface::Coverage& c = call.covered;
     const raster::PixelRect& r = c.rect;
     if (r.isEmpty()) {
@@ -87,7 +88,7 @@ void coveredInsideTightReport(const BufferSurface::Call& call, const raster::Pix
         return;
     }
     if (r.left < clip.left || r.top < clip.top || r.right > clip.right || r.bottom > clip.bottom)
-        fail("the reported rectangle reaches outside the clip rectangle", r.left, r.top);
+        fail("the reported rectangle reaches outside the clip rectangle or the buffer", r.left, r.top);
     const auto anyInRow = [&](int row) {
         for (int column = r.left; column < r.right; ++column)
             if (c.at(column, row))
@@ -104,8 +105,12 @@ void coveredInsideTightReport(const BufferSurface::Call& call, const raster::Pix
         fail("the reported rectangle is not the smallest around the covered pixels", r.left, r.top);
 }
 
-bool matchesModel(const BufferSurface::Call& call, const raster::PixelRect& clip)
+bool matchesModel(const BufferSurface::Call& call, const BufferSurface& surface)
 {
+    // Positions are measured from the whole clip's centre; what is painted
+    // is the part inside the buffer.
+    const raster::PixelRect& clip = surface.clip();
+    const raster::PixelRect paintable = surface.paintable();
     const double cx = (clip.left + clip.right) / 2.0;
     const double cy = (clip.top + clip.bottom) / 2.0;
     const auto x1 = onGrid(call.u1, cx), y1 = onGrid(call.v1, cy);
@@ -126,7 +131,7 @@ bool matchesModel(const BufferSurface::Call& call, const raster::PixelRect& clip
     }
     std::size_t clipped = 0;
     for (const auto& [column, row] : expected)
-        if (inside(clip, column, row)) {
+        if (inside(paintable, column, row)) {
             if (!call.covered.at(column, row))
                 fail("a pixel of the coverage model is not covered", column, row);
             ++clipped;
@@ -173,19 +178,25 @@ bool mirrorImage(const Call& a, const Call& b, const Mirror& m)
     return false;
 }
 
-void expectMirroredPixels(const Call& a, const Call& b, const Mirror& m, const raster::PixelRect& clip)
+// Each covered pixel of one call whose mirror image lies in the buffer has
+// that image covered by the other call, both ways round.
+void expectMirroredPixels(const Call& a, const Call& b, const Mirror& m, const BufferSurface& surface)
 {
+    const raster::PixelRect& clip = surface.clip();
+    const raster::PixelRect paintable = surface.paintable();
     const auto mirrorColumn = [&](int column) { return m.width != 0 ? clip.left + clip.right - 1 - column : column; };
     const auto mirrorRow = [&](int row) { return m.height != 0 ? clip.top + clip.bottom - 1 - row : row; };
-    if (a.covered.count != b.covered.count)
-        fail("a mirror image by its arguments covered a different number of pixels", b.covered.rect.left,
-             b.covered.rect.top);
-    const raster::PixelRect& r = a.covered.rect;
-    for (int row = r.top; row < r.bottom; ++row)
-        for (int column = r.left; column < r.right; ++column)
-            if (a.covered.at(column, row) && !b.covered.at(mirrorColumn(column), mirrorRow(row)))
-                fail("a mirror image by its arguments misses the mirror of a covered pixel", mirrorColumn(column),
-                     mirrorRow(row));
+    const auto imagesCovered = [&](const Call& from, const Call& to) {
+        const raster::PixelRect& r = from.covered.rect;
+        for (int row = r.top; row < r.bottom; ++row)
+            for (int column = r.left; column < r.right; ++column) {
+                const int mc = mirrorColumn(column), mr = mirrorRow(row);
+                if (from.covered.at(column, row) && inside(paintable, mc, mr) && !to.covered.at(mc, mr))
+                    fail("a mirror image by its arguments misses the mirror of a covered pixel", mc, mr);
+            }
+    };
+    imagesCovered(a, b);
+    imagesCovered(b, a);
 }
 
 } // namespace
@@ -202,7 +213,7 @@ int mirrorPairsExact(const std::vector<Call>& calls, const BufferSurface& surfac
         for (std::size_t j = i + 1; j < calls.size(); ++j)
             for (const Mirror& m : mirrors)
                 if (mirrorImage(calls[i], calls[j], m)) {
-                    expectMirroredPixels(calls[i], calls[j], m, surface.clip());
+                    expectMirroredPixels(calls[i], calls[j], m, surface);
                     ++compared;
                 }
     return compared;

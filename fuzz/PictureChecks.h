@@ -26,19 +26,21 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// Each call covered only pixels of the clip rectangle, and reported the
-// smallest rectangle around them (an empty one when it covered none).
-void coveredInsideTightReport(const BufferSurface::Call& call, const raster::PixelRect& clip);
+// Each call covered only pixels of the clip rectangle inside the buffer,
+// and reported the smallest rectangle around them (an empty one when it
+// covered none).
+void coveredInsideTightReport(const BufferSurface::Call& call, const BufferSurface& surface);
 
 // The call covered exactly what the brute-force model of the coverage rule
-// covers, clipped. Checked when the rasteriser's coordinates lie on the
-// model's grid of 1/8 pixel and the shape is small enough to enumerate;
-// returns whether it was checked.
-bool matchesModel(const BufferSurface::Call& call, const raster::PixelRect& clip);
+// covers, clipped to the clip rectangle and the buffer. Checked when the
+// rasteriser's coordinates lie on the model's grid of 1/8 pixel and the
+// shape is small enough to enumerate; returns whether it was checked.
+bool matchesModel(const BufferSurface::Call& call, const BufferSurface& surface);
 
 // Every two calls whose twip arguments are exact mirror images about the
 // client area's centre lines (across x, across y or through the centre)
-// covered exactly mirrored pixels. Returns how many pairs were compared.
+// covered exactly mirrored pixels, wherever a pixel and its mirror image
+// both lie in the buffer. Returns how many pairs were compared.
 int mirrorPairsExact(const std::vector<BufferSurface::Call>& calls, const BufferSurface& surface);
 
 } // namespace checks

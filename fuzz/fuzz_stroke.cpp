@@ -26,9 +26,14 @@ namespace {
 // and two fine scales at which every pen offset lies on the model's grid.
 constexpr double kScales[] = {15, 7.5, 12, 1440.0 / 110, 2, 1.25};
 
-// The client area may be resized from nothing up to this many device pixels
-// a side; the buffer grows with it and keeps what it held.
-constexpr int kLargestSide = 1024;
+// The most pixels a side the buffer keeps. The Qt surface's bound is far
+// larger (the desktop or 4096 pixels); the rules past it are the same at any
+// size, and a small one keeps the fuzzer quick.
+constexpr int kPictureBound = 512;
+
+// The client area may be resized from nothing up to twice the bound a side;
+// the buffer grows with it, up to the bound, and keeps what it held.
+constexpr int kLargestSide = 2 * kPictureBound;
 
 constexpr int kStartWidthPx = 452; // 6780 x 3990 twips at 96 dpi
 constexpr int kStartHeightPx = 266;
@@ -119,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ByteReader in(data, size);
     const std::unique_ptr<RandomSource> random = randomSource(in);
-    BufferSurface surface;
+    BufferSurface surface(kPictureBound);
     surface.resize(kStartWidthPx, kStartHeightPx, kScales[in.pick(std::size(kScales))]);
     Module1 state;
     StampContext ctx{state, surface, *random};
@@ -162,9 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reported.clear();
         }
         for (const BufferSurface::Call& call : calls) {
-            checks::coveredInsideTightReport(call, surface.clip());
+            checks::coveredInsideTightReport(call, surface);
             if (againstModel)
-                stats.modelChecks += checks::matchesModel(call, surface.clip());
+                stats.modelChecks += checks::matchesModel(call, surface);
         }
         stats.mirrorPairs += checks::mirrorPairsExact(calls, surface);
         stats.calls += calls.size();

@@ -84,6 +84,8 @@ def window_seeds():
                                   + wevent(W_DCLICK, wpoint(100, 100), button=1)),
         'about-ok-and-close-box': (about(OPEN) + about(OPEN) + about(OK) + about(OPEN) + about(CLOSE_BOX)
                                    + about(OPEN)),
+        # The main window is destroyed while the button is still held.
+        'main-window-deleted-mid-stroke': wevent(W_MENU, bytes([15])) + wevent(W_PRESS, wpoint(20, 20)),
         'menus-resize-minimise': (wevent(W_MENU, bytes([15])) + wevent(W_MENU, bytes([19]))
                                   + wevent(W_PRESS, wpoint(30, 30)) + wevent(W_RESIZE, struct.pack('<HH', 40, 30))
                                   + wevent(W_RESIZE, struct.pack('<HH', 900, 700)) + wevent(W_MINIMISE)
