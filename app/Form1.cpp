@@ -44,6 +44,12 @@ Form1::~Form1()
 {
     // The About box has no owner, so it would outlive us at program end.
     delete about_;
+    // The surface is a child, destroyed after this body by QWidget's
+    // destructor, which hides it first; a stroke still held then ends, and
+    // its release must not reach the stroke engine of a Form1 that is gone.
+    surface_->onPress = nullptr;
+    surface_->onMove = nullptr;
+    surface_->onRelease = nullptr;
 }
 
 form2* Form1::aboutBox() const

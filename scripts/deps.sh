@@ -11,7 +11,7 @@ PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
 # only (DejaVu), and a Japanese Gothic family (IPA).
 DESKTOP_TEST_PACKAGES=(openbox wmctrl weston fonts-dejavu-core fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds.
-SANITIZER_TEST_PACKAGES=()
+SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev python3)
 
 # Installs the Debian packages named that are not installed yet. As root it

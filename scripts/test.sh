@@ -1,16 +1,55 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through ctest. Without a display the
-# tests get a private X server; the end-to-end test always starts its own.
+# Builds everything and runs every test through ctest; then builds the tests
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# them, where any sanitizer report fails the run; then replays the fuzzers'
+# seed inputs and fuzzes each target for a bounded time. Without a display
+# the tests get a private X server; the end-to-end tests always start their
+# own. At the end it prints how long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/sanitizers.sh
+
+# Seconds of fuzzing per target on every run; scripts/fuzz.sh runs longer.
+FUZZ_SECONDS_PER_TARGET=60
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGING_TEST_PACKAGES[@]}" \
   "${DESKTOP_TEST_PACKAGES[@]}" "${SANITIZER_TEST_PACKAGES[@]}"
+
+timings=()
+print_timings() {
+  ((${#timings[@]})) && printf 'time: %s\n' "${timings[@]}"
+}
+trap print_timings EXIT
+
+# timed LABEL COMMAND...: runs the command and notes its wall-clock time.
+timed() {
+  local label=$1 start=$SECONDS
+  shift
+  "$@"
+  timings+=("$(printf '%-18s %4d s' "$label" $((SECONDS - start)))")
+}
+
+with_display() {
+  if [[ -n ${DISPLAY:-} ]]; then
+    "$@"
+  else
+    xvfb-run -a -s '-screen 0 1024x768x24' "$@"
+  fi
+}
+
 configure_build
-cmake --build build -j "$(build_jobs)"
-if [[ -n ${DISPLAY:-} ]]; then
-  exec ctest --test-dir build --output-on-failure
-else
-  exec xvfb-run -a -s '-screen 0 1024x768x24' ctest --test-dir build --output-on-failure
-fi
+timed "build" cmake --build build -j "$(build_jobs)"
+timed "tests" with_display ctest --test-dir build --output-on-failure
+
+configure_sanitizer_build
+timed "sanitizer build" cmake --build build-asan -j "$(build_jobs)"
+sanitizer_environment
+# e2e_bigwindow runs the program under an address-space limit (ulimit -v),
+# which AddressSanitizer's shadow memory cannot live with; it runs above.
+timed "sanitizer tests" with_display ctest --test-dir build-asan --output-on-failure -E '^e2e_bigwindow$'
+
+configure_fuzz_build
+timed "fuzz build" cmake --build build-fuzz -j "$(build_jobs)" --target fuzz_stroke fuzz_window
+timed "fuzz stroke" fuzz_target stroke "$FUZZ_SECONDS_PER_TARGET"
+timed "fuzz window" fuzz_target window "$FUZZ_SECONDS_PER_TARGET"

@@ -180,7 +180,12 @@ private slots:
 
         int compared = 0;
         int inked = 0;
-        for (const auto& [name, pen] : pens()) {
+        for (const auto& named : pens()) {
+            // Plain names, not a structured binding: the lambda below
+            // captures `pen`, which C++20 compilers before clang 16 refuse
+            // for a binding.
+            const char* const name = named.first;
+            const Pen& pen = named.second;
             for (int n = 0; n < positionsPerPen; ++n) {
                 const float x = position(W);
                 const float y = position(H);
@@ -189,11 +194,9 @@ private slots:
                 // Random parts are drawn once and shared, so the copies are true
                 // mirror images of the shape, not fresh draws.
                 const auto shapeSeed = random();
-                // (the pen by a reference of its own: clang 14 cannot capture
-                // a structured binding)
-                const auto stamp = [&, &draw = pen](float cx, float cy) {
+                const auto stamp = [&](float cx, float cy) {
                     std::mt19937 shapeRandom(shapeSeed);
-                    return draw(cx, cy, shapeRandom);
+                    return pen(cx, cy, shapeRandom);
                 };
                 const std::vector<Shape> shapes = stamp(x, y);
                 const std::vector<Shape> xCopy = stamp(mx, y), yCopy = stamp(x, my), bothCopy = stamp(mx, my);

@@ -1,0 +1,236 @@
+// Measures the real program in process: the main window and its surface,
+// driven by pointer events through the window system interface and by the
+// real menu actions, exactly as the program runs (nothing here changes its
+// behaviour). Prints figures as "name: value" lines; tools/*.sh run it.
+//
+//   mofu_measure pointer-soak EVENTS   every pen, colour and magic mode
+//   mofu_measure about-cycles CYCLES   the About box opened and closed
+//   mofu_measure replay                a fixed script; prints the picture's hash
+
+#include "ProcessFigures.h"
+
+#include "app/Form1.h"
+#include "app/MenuTable.h"
+#include "app/form2.h"
+#include "services/SurfaceWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString qs(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+std::unique_ptr<Form1> shownForm1()
+{
+    auto form = std::make_unique<Form1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        std::fprintf(stderr, "the main window was never exposed\n");
+    return form;
+}
+
+std::vector<QAction*> groupActions(const Form1& form, ItemGroup group)
+{
+    std::vector<QAction*> out;
+    for (const MenuRow& row : kMenuItems)
+        if (row.group == group)
+            out.push_back(form.findChild<QAction*>(qs(row.name)));
+    return out;
+}
+
+// Every combination of pen, colour (the rainbow included) and magic mode,
+// one after another, each held for a stroke of `strokeLength` events.
+class SettingsCycle {
+public:
+    explicit SettingsCycle(const Form1& form)
+        : pens_(groupActions(form, ItemGroup::Pen)), colours_(groupActions(form, ItemGroup::Colour)),
+          modes_(groupActions(form, ItemGroup::Magic))
+    {
+    }
+
+    void choose(long n) const
+    {
+        const std::size_t k = std::size_t(n);
+        pens_[k % pens_.size()]->trigger();
+        colours_[k / pens_.size() % colours_.size()]->trigger();
+        modes_[k / pens_.size() / colours_.size() % modes_.size()]->trigger();
+    }
+
+    long combinations() const { return long(pens_.size() * colours_.size() * modes_.size()); }
+
+private:
+    std::vector<QAction*> pens_, colours_, modes_;
+};
+
+// A point of the main window on a slow Lissajous figure over the surface,
+// reaching 40 pixels past its edges, as a child's wide drags do.
+QPoint pathPoint(const Form1& form, long n)
+{
+    const SurfaceWidget* surface = form.surface();
+    const double halfW = surface->width() / 2.0, halfH = surface->height() / 2.0;
+    const QPoint local(int(halfW + (halfW + 40) * std::sin(n * 0.0131)),
+                       int(halfH + (halfH + 40) * std::sin(n * 0.0173 + 1)));
+    return surface->mapTo(&form, local);
+}
+
+// Strokes of `strokeLength` events, every one a press or a motion; the
+// settings change between strokes. `atEvent` is called after each event.
+template <class AtEvent>
+void drawStrokes(Form1& form, long events, long strokeLength, AtEvent atEvent)
+{
+    QWindow* window = form.windowHandle();
+    const SettingsCycle settings(form);
+    for (long n = 0; n < events; ++n) {
+        const QPoint at = pathPoint(form, n);
+        if (n % strokeLength == 0) {
+            if (n > 0)
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            settings.choose(n / strokeLength);
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseMove(window, at);
+        }
+        atEvent(n);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pathPoint(form, events));
+}
+
+void print(const char* name, long long value)
+{
+    std::printf("%s: %lld\n", name, value);
+    std::fflush(stdout);
+}
+
+int pointerSoak(long events)
+{
+    auto form = shownForm1();
+    const long warmUp = events / 10;
+    long rssWarm = 0;
+    std::size_t heapWarm = 0;
+    drawStrokes(*form, events, 200, [&](long n) {
+        if (n + 1 == warmUp) {
+            rssWarm = figures::residentKiB();
+            heapWarm = figures::heapInUse();
+        }
+    });
+    QCoreApplication::processEvents();
+    print("events", events);
+    print("settings combinations", SettingsCycle(*form).combinations());
+    print("rss after warm-up KiB", rssWarm);
+    print("rss at end KiB", figures::residentKiB());
+    print("heap in use after warm-up bytes", (long long)heapWarm);
+    print("heap in use at end bytes", (long long)figures::heapInUse());
+    return 0;
+}
+
+// Opens the About box with the real command and closes it the way a user
+// does: its OK button or the title bar's close box.
+void aboutCycle(Form1& form, QAction* about, bool byOk)
+{
+    about->trigger();
+    form2* box = form.aboutBox();
+    if (!box || !QTest::qWaitForWindowExposed(box))
+        std::fprintf(stderr, "the About box did not show\n");
+    if (byOk)
+        QTest::mouseClick(box->Command1, Qt::LeftButton);
+    else
+        box->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+int aboutCycles(long cycles)
+{
+    figures::countQObjects();
+    auto form = shownForm1();
+    QAction* about = form->findChild<QAction*>(qs("about"));
+    const long warmUp = 50;
+    long objectsWarm = 0, topLevelsWarm = 0, rssWarm = 0;
+    std::size_t heapWarm = 0;
+    for (long n = 0; n < warmUp + cycles; ++n) {
+        aboutCycle(*form, about, n % 2 == 0);
+        if (n + 1 == warmUp) {
+            objectsWarm = figures::liveQObjects();
+            topLevelsWarm = figures::topLevelWidgets();
+            rssWarm = figures::residentKiB();
+            heapWarm = figures::heapInUse();
+        }
+    }
+    print("cycles after warm-up", cycles);
+    print("About box open at end", form->aboutBox() != nullptr);
+    print("live QObjects after warm-up", objectsWarm);
+    print("live QObjects at end", figures::liveQObjects());
+    print("top-level widgets after warm-up", topLevelsWarm);
+    print("top-level widgets at end", figures::topLevelWidgets());
+    print("rss after warm-up KiB", rssWarm);
+    print("rss at end KiB", figures::residentKiB());
+    print("heap in use after warm-up bytes", (long long)heapWarm);
+    print("heap in use at end bytes", (long long)figures::heapInUse());
+    return 0;
+}
+
+// Every pen in every colour and mode, the random pens and the rainbow
+// included, then the hash of the visible picture.
+int replay()
+{
+    auto form = shownForm1();
+    form->resize(700, 500);
+    QCoreApplication::processEvents();
+    const SettingsCycle settings(*form);
+    drawStrokes(*form, settings.combinations() * 40, 40, [](long) {});
+    QCoreApplication::processEvents();
+    const QImage picture = form->surface()->picture();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int row = 0; row < picture.height(); ++row)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(row)),
+                                    qsizetype(picture.width()) * 4));
+    long drawn = 0;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column)
+            drawn += picture.pixel(column, row) != qRgb(0, 0, 0);
+    std::printf("picture: %dx%d, %ld pixels not black\n", picture.width(), picture.height(), drawn);
+    std::printf("picture sha256: %s\n", hash.result().toHex().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    // Only Qt's critical messages are shown: QTest warns of every event past
+    // the window's edge, which the drags mean, and the offscreen platform of
+    // every window manager request it ignores.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+
+    const char* what = argc > 1 ? argv[1] : "";
+    const long count = argc > 2 ? std::atol(argv[2]) : 0;
+    if (std::strcmp(what, "pointer-soak") == 0 && count > 0)
+        return pointerSoak(count);
+    if (std::strcmp(what, "about-cycles") == 0 && count > 0)
+        return aboutCycles(count);
+    if (std::strcmp(what, "replay") == 0)
+        return replay();
+    std::fprintf(stderr, "usage: %s pointer-soak EVENTS | about-cycles CYCLES | replay\n", argv[0]);
+    return 2;
+}
