@@ -106,8 +106,8 @@ if whole:
                 None, "all 500", b["stamped"] == b["sent"] == 500)
 
     start = whole["startup_us"]
-    r = statistics.median(start["program"]) / statistics.median(start["bare"])
-    row("Start-up: exec to first mapped window (medians of interleaved runs)",
+    r = ratio(start["program"], start["bare"])
+    row(f"Start-up: exec to first mapped window ({len(start['program'])} interleaved runs each)",
         spread(start["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(start["bare"], "ms", 1e-3, 1)
         + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "≤ 1.5", r <= 1.5)
 

@@ -301,7 +301,7 @@ def main():
             t.stop()
 
     print("start-up", file=sys.stderr)
-    result["startup_us"] = start_up(build, args.today, max(5, args.rounds))
+    result["startup_us"] = start_up(build, args.today, 15)
     result["notes"] = notes
     with open(args.out, "w") as f:
         json.dump(result, f, indent=1)
