@@ -71,6 +71,43 @@ int lastTrue(int lo, int hi, int guess, Pred holds)
     return firstTrue(lo, hi, guess, [&](int k) { return !holds(k); }) - 1;
 }
 
+// As firstTrue, for a guess that is usually right or off by a step or two
+// (a disc's edge on the row next to one already found): it walks one index
+// at a time, and only after a few steps hands over to firstTrue's gallop, so
+// a wild guess still costs a logarithm.
+template <class Pred>
+int firstTrueNear(int lo, int hi, int guess, Pred holds)
+{
+    constexpr int WalkSteps = 4;
+    if (lo > hi)
+        return hi + 1;
+    int k = std::clamp(guess, lo, hi);
+    if (holds(k)) {
+        for (int step = 0; step < WalkSteps; ++step) {
+            if (k == lo || !holds(k - 1))
+                return k;
+            --k;
+        }
+    } else {
+        for (int step = 0; step < WalkSteps; ++step) {
+            if (k == hi)
+                return hi + 1;
+            ++k;
+            if (holds(k))
+                return k;
+        }
+    }
+    return firstTrue(lo, hi, k, holds);
+}
+
+template <class Pred>
+int lastTrueNear(int lo, int hi, int guess, Pred holds)
+{
+    if (lo > hi)
+        return lo - 1;
+    return firstTrueNear(lo, hi, guess + 1, [&](int k) { return !holds(k); }) - 1;
+}
+
 // The index or two adjacent indices (both when they tie) whose pixel centres
 // lie nearest a position, and that distance.
 struct Nearest {
@@ -211,6 +248,19 @@ public:
         }
     }
 
+    // Columns [first, last] of row `row`, all three inside the clip already.
+    void row(int first, int last, int row)
+    {
+        std::fill_n(target_.pixels + row * target_.stride + first, last - first + 1, colour_);
+        if (touched_.isEmpty()) {
+            touched_ = {first, row, last + 1, row + 1};
+        } else {
+            touched_.left = std::min(touched_.left, first);
+            touched_.right = std::max(touched_.right, last + 1);
+            touched_.bottom = row + 1; // rows come top to bottom
+        }
+    }
+
     void block(const Nearest& across, const Nearest& down)
     {
         block(across.first, across.last, down.first, down.last);
@@ -307,19 +357,29 @@ PixelRect fillDisc(const Target& target, double x, double y, double radius, std:
     const int bottom =
         lastTrue(seedRow, f.y.hi - 1, f.y.indexNear(y + r - 0.5, seedRow, f.y.hi - 1), rowMeetsDisc);
 
+    // Every row from top to bottom holds the seed column, so a row's covered
+    // pixels run from `first` <= seedColumn to `last` >= seedColumn. Each row
+    // starts its search at the previous row's edges, which are at most a step
+    // or two off for any disc that fits the window; the top row starts from
+    // the square root's estimate. Every edge is still decided by the exact
+    // per-pixel test.
     const int seedColumn = nearestColumn.first;
+    int first;
+    int last;
+    {
+        const double halfWidth = std::sqrt(std::max(0.0, r2 - dy2(top)));
+        first = f.x.indexNear(x - halfWidth + 0.5, f.x.lo, seedColumn);
+        last = f.x.indexNear(x + halfWidth - 0.5, seedColumn, f.x.hi - 1);
+    }
     for (int j = top; j <= bottom; ++j) {
         const double rowDy2 = dy2(j);
         const auto covered = [&](int i) {
             const double dx = f.x.centre(i) - x;
             return dx * dx + rowDy2 <= r2;
         };
-        const double halfWidth = std::sqrt(r2 - rowDy2); // only a guess for the search
-        const int first = firstTrue(f.x.lo, seedColumn,
-                                    f.x.indexNear(x - halfWidth + 0.5, f.x.lo, seedColumn), covered);
-        const int last = lastTrue(seedColumn, f.x.hi - 1,
-                                  f.x.indexNear(x + halfWidth - 0.5, seedColumn, f.x.hi - 1), covered);
-        paint.block(first, last, j, j);
+        first = firstTrueNear(f.x.lo, seedColumn, first, covered);
+        last = lastTrueNear(seedColumn, f.x.hi - 1, last, covered);
+        paint.row(first, last, j);
     }
     return paint.touched();
 }

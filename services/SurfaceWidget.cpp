@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -42,11 +43,16 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Old pixels stay valid on resize and every paint covers its region.
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    presentTimer_.setSingleShot(true);
+    presentTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
+    clock_.start();
+    refreshMetrics();
 }
 
 double SurfaceWidget::twipsPerPixel() const
 {
-    return TwipsPerInch / logicalDpiX();
+    return twipsPerPixel_;
 }
 
 QSize SurfaceWidget::sizeHint() const
@@ -56,12 +62,12 @@ QSize SurfaceWidget::sizeHint() const
 
 float SurfaceWidget::ScaleWidth() const
 {
-    return float(width() * twipsPerPixel());
+    return float(width() * twipsPerPixel_);
 }
 
 float SurfaceWidget::ScaleHeight() const
 {
-    return float(height() * twipsPerPixel());
+    return float(height() * twipsPerPixel_);
 }
 
 void SurfaceWidget::FillColor(Color color)
@@ -73,92 +79,136 @@ void SurfaceWidget::FillColor(Color color)
 // equal to it, and a one-pixel outline of the same colour adds nothing.
 void SurfaceWidget::Circle(float x, float y, float radius, Color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::fillDisc(target(), f.x(x), f.y(y), f.length(radius), fill_));
+    repaintTouched(raster::fillDisc(target_, f.x(x), f.y(y), f.length(radius), fill_));
 }
 
 void SurfaceWidget::Line(float x1, float y1, float x2, float y2, Color color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::drawSegment(target(), f.x(x1), f.y(y1), f.x(x2), f.y(y2), toRgb(color)));
+    repaintTouched(raster::drawSegment(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), toRgb(color)));
 }
 
 void SurfaceWidget::LineBox(float x1, float y1, float x2, float y2, Color)
 {
+    keepMetricsCurrent();
     const TwipFrame f = frame();
-    repaintTouched(raster::fillBox(target(), f.x(x1), f.y(y1), f.x(x2), f.y(y2), fill_));
+    repaintTouched(raster::fillBox(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), fill_));
 }
 
 QImage SurfaceWidget::picture() const
 {
-    QImage visible = blackImage(deviceSize());
+    const qreal ratio = devicePixelRatio();
+    QImage visible = blackImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))));
     copyTopLeft(image_, visible);
-    visible.setDevicePixelRatio(devicePixelRatio());
+    visible.setDevicePixelRatio(ratio);
     return visible;
 }
 
-QSize SurfaceWidget::deviceSize() const
+void SurfaceWidget::refreshMetrics()
 {
-    const qreal ratio = devicePixelRatio();
-    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    twipsPerPixel_ = TwipsPerInch / logicalDpiX();
+    ratio_ = devicePixelRatio();
+    logicalSize_ = size();
+    deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
+    if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
+        frameNs_ = qint64(1e9 / s->refreshRate());
+    growImageToCover();
+    target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+               image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, deviceSize_.width(), deviceSize_.height()}};
 }
 
 // Grow only: a shrink keeps the pixels it hides, so they come back when the
 // window grows again; area never shown before starts black.
 void SurfaceWidget::growImageToCover()
 {
-    const QSize needed = deviceSize();
+    const QSize needed = deviceSize_;
     if (needed.width() > image_.width() || needed.height() > image_.height()) {
         QImage grown = blackImage(needed.expandedTo(image_.size()));
         copyTopLeft(image_, grown);
         image_ = std::move(grown);
     }
-    image_.setDevicePixelRatio(devicePixelRatio());
-}
-
-raster::Target SurfaceWidget::target()
-{
-    growImageToCover();
-    const QSize visible = deviceSize();
-    return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
-            image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, visible.width(), visible.height()}};
+    image_.setDevicePixelRatio(ratio_);
 }
 
 TwipFrame SurfaceWidget::frame() const
 {
-    return {ScaleWidth(), ScaleHeight(), twipsPerPixel() / devicePixelRatio()};
+    return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
 }
 
-// One rectangle per shape, in logical pixels, grown by one so a fractional
-// device pixel ratio cannot leave a sliver unrepainted.
+// The rectangle is shown with the frame's other shapes: at once when the
+// last frame was shown long enough ago, else when the next frame is due.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
-    const qreal ratio = devicePixelRatio();
-    const int left = int(std::floor(touched.left / ratio)) - 1;
-    const int top = int(std::floor(touched.top / ratio)) - 1;
-    const int right = int(std::ceil(touched.right / ratio)) + 1;
-    const int bottom = int(std::ceil(touched.bottom / ratio)) + 1;
-    update(QRect(left, top, right - left, bottom - top));
+    touched_.add(touched);
+    if (!presentTimer_.isActive()) {
+        const qint64 wait = lastPresentNs_ + frameNs_ - clock_.nsecsElapsed();
+        presentTimer_.start(wait > 0 ? int((wait + 999'999) / 1'000'000) : 0);
+    }
 }
 
+void SurfaceWidget::presentTouched()
+{
+    lastPresentNs_ = clock_.nsecsElapsed();
+    QRegion region;
+    for (const raster::PixelRect& r : touched_)
+        region += logicalRect(r);
+    touched_.clear();
+    update(region);
+}
+
+// Device pixels to logical ones, grown by one so a fractional device pixel
+// ratio cannot leave a sliver unrepainted.
+QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
+{
+    const int left = int(std::floor(device.left / ratio_)) - 1;
+    const int top = int(std::floor(device.top / ratio_)) - 1;
+    const int right = int(std::ceil(device.right / ratio_)) + 1;
+    const int bottom = int(std::ceil(device.bottom / ratio_)) + 1;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+bool SurfaceWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        refreshMetrics();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+// However many rectangles Qt has gathered while painting lagged, the copy
+// walks at most DirtyRects::MaxRects of them, each a little larger.
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
-    growImageToCover();
-    const qreal ratio = image_.devicePixelRatio();
+    if (size() != logicalSize_ || devicePixelRatio() != ratio_)
+        refreshMetrics();
+    DirtyRects gathered;
+    for (const QRect& r : event->region())
+        gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     QPainter painter(this);
-    for (const QRect& dirty : event->region()) {
-        const QRectF source(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
-                            dirty.height() * ratio);
+    for (const raster::PixelRect& r : gathered) {
+        const QRect dirty(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        const QRectF source(dirty.x() * ratio_, dirty.y() * ratio_, dirty.width() * ratio_,
+                            dirty.height() * ratio_);
         painter.drawImage(QRectF(dirty), image_, source);
     }
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
-    growImageToCover();
+    refreshMetrics();
     QWidget::resizeEvent(event);
+}
+
+void SurfaceWidget::showEvent(QShowEvent* event)
+{
+    refreshMetrics();
+    QWidget::showEvent(event);
 }
 
 // A pointer on logical pixel p stands for the centre of p. Qt's xcb backend

@@ -203,13 +203,18 @@ private slots:
     void matchesTheExactModel_data()
     {
         QTest::addColumn<QString>("shape");
-        QTest::newRow("discs") << "disc";
-        QTest::newRow("boxes") << "box";
-        QTest::newRow("segments") << "segment";
+        QTest::addColumn<int>("reach"); // largest disc radius, pixels
+        QTest::newRow("discs") << "disc" << 5;
+        // Near the top and bottom of a big disc the edge moves many pixels
+        // from one row to the next, further than a row's search walks.
+        QTest::newRow("big discs, edges far apart on adjacent rows") << "disc" << 60;
+        QTest::newRow("boxes") << "box" << 0;
+        QTest::newRow("segments") << "segment" << 0;
     }
     void matchesTheExactModel()
     {
         QFETCH(QString, shape);
+        QFETCH(int, reach);
         const raster::PixelRect clip{2, 3, 20, 15};
         std::mt19937 random(20240611);
         const auto grid = [&](int lo, int hi) {
@@ -221,13 +226,13 @@ private slots:
         for (int n = 0; n < 3000; ++n) {
             RasterCanvas canvas(23, 17, clip);
             const auto px = [](long long g) { return double(g) / model::Grid; };
-            long long a = grid(-3, 26);
-            long long b = grid(-3, 20);
+            long long a = grid(-3 - reach, 26 + reach);
+            long long b = grid(-3 - reach, 20 + reach);
             model::Pixels expected;
             raster::PixelRect touched;
             QString call;
             if (shape == "disc") {
-                const long long r = grid(0, 5);
+                const long long r = grid(0, reach);
                 expected = model::disc(a, b, r);
                 touched = disc(canvas, px(a), px(b), px(r));
                 call = QStringLiteral("disc %1 %2 r%3").arg(px(a)).arg(px(b)).arg(px(r));
