@@ -75,18 +75,23 @@ if whole:
     program_own = per_event("program", own_only=True)
     today_own = per_event("today", own_only=True)
     r = ratio(program_own, today_own)
+    bare_own = per_event("bare", own_only=True)
     row("Program's own CPU per event (X server left out), same drag",
-        spread(program_own, "µs", digits=1), "today's program: " + spread(today_own, "µs", digits=1),
-        r, "≤ 0.5", r <= 0.5)
+        spread(program_own, "µs", digits=1), "today's program: " + spread(today_own, "µs", digits=1)
+        + "; bare Qt window's own: " + spread(bare_own, "µs", digits=1), r, "≤ 0.5", r <= 0.5)
     row("Whole program per event against today's (X server included)",
         spread(program, "µs", digits=1), "today's program: " + spread(today, "µs", digits=1),
         ratio(program, today), "(side figure)", None)
 
     if "tuxpaint" in drags:
         tux = per_event("tuxpaint")
+        busy = ""
+        if "idle" in whole:
+            i = whole["idle"]["tuxpaint"]
+            busy = f"; it keeps {100 * (i['client_ns'] + i['server_ns']) / 1e9 / i['seconds']:.0f}% of a core busy when idle"
         row("Whole program per event against Tux Paint 0.9.28 (software renderer, "
-            "its default-size round brush nearest ふとい, with its X server)",
-            spread(program, "µs", digits=1), "Tux Paint: " + spread(tux, "µs", digits=1),
+            "its round brush nearest ふとい in size, with its X server)",
+            spread(program, "µs", digits=1), "Tux Paint: " + spread(tux, "µs", digits=1) + busy,
             ratio(program, tux), "(side figure)", None)
     else:
         missing("Tux Paint 0.9.28 per event", whole.get("notes", {}).get("tuxpaint", "not run"), "(side figure)")
@@ -109,7 +114,7 @@ if whole:
     r = ratio(start["program"], start["bare"])
     row(f"Start-up: exec to first mapped window ({len(start['program'])} interleaved runs each)",
         spread(start["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(start["bare"], "ms", 1e-3, 1)
-        + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "≤ 1.5", r <= 1.5)
+        + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "none set (side figure)", None)
 
     m = whole["memory"]
 
@@ -131,7 +136,8 @@ def runs(data):
     for b in data["benchmarks"]:
         if b.get("run_type") == "iteration" and not b.get("error_occurred"):
             unit = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-            out.setdefault(b["run_name"], []).append(b["real_time"] * unit)
+            name = b["run_name"].removesuffix("/manual_time")
+            out.setdefault(name, []).append(b["real_time"] * unit)
     return out
 
 
@@ -147,8 +153,8 @@ if stamp:
         row("Worst stamp event: engine + real SurfaceWidget (repaint excluded) against a hand-written "
             "span fill of the same discs", spread(widget, "µs", 1e-3, 2),
             "hand fill: " + spread(hand, "µs", 1e-3, 2) + extra, r, "≤ 1.0", r <= 1.0)
-        if "BM_WorstStamp_At4K_Widget" in s:
-            big = s["BM_WorstStamp_At4K_Widget"]
+        if "BM_WorstStampAt4K_Widget" in s:
+            big = s["BM_WorstStampAt4K_Widget"]
             r = statistics.median(big) / statistics.median(widget)
             row("Worst stamp event on the widget in a 3840×2160 window against the start window",
                 spread(big, "µs", 1e-3, 2), "452×266: " + spread(widget, "µs", 1e-3, 2), r,

@@ -29,6 +29,7 @@ BURST_MOVES = 500
 MEMORY_MOVES = 100_000
 MEMORY_INTERVAL_US = 100
 SETTLE = 0.3            # s: the client finishes what it was sent
+IDLE_S = 2.0            # s of doing nothing, measured once
 KEY_PAUSE = 0.15        # s between menu keys
 
 
@@ -284,6 +285,20 @@ def main():
             for name in turned:
                 drags[name].append(targets[name].measured_drag())
         result["drags"] = drags
+
+        # What each one costs doing nothing (a program that animates while
+        # idle pays for it in every figure above), and what the drags left
+        # on screen, to look at.
+        idle = {}
+        for name, t in targets.items():
+            server0 = t.server.cpu()
+            client0 = cpu_ns(t.proc.pid) if t.proc else 0
+            time.sleep(IDLE_S)
+            idle[name] = {"client_ns": (cpu_ns(t.proc.pid) - client0) if t.proc else 0,
+                          "server_ns": t.server.cpu() - server0, "seconds": IDLE_S}
+            t.server.run("import", "-window", "root",
+                         str(pathlib.Path(args.out).with_name(f"drag-{name}.png")))
+        result["idle"] = idle
 
         # Memory: RSS before and after 1e5 more stamps.
         print("memory", file=sys.stderr)
