@@ -27,8 +27,12 @@ struct PixelRect {
 };
 
 // Where a shape may paint: `width` x `height` pixels, `stride` pixels from
-// the start of one row to the next, and the client area inside the buffer.
-// Nothing outside `clip` is ever written; `clip` must lie inside the buffer.
+// the start of one row to the next, and the client area. Only pixels inside
+// both `clip` and the buffer are ever written. The clip may reach past the
+// buffer's right and bottom edges (a client area larger than the picture
+// kept for it): positions are still measured from the clip's centre, so a
+// shape lands where it would in a buffer covering the whole clip, and only
+// its part inside the buffer is painted.
 struct Target {
     std::uint32_t* pixels = nullptr;
     int width = 0;

@@ -47,7 +47,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     presentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
     clock_.start();
-    refreshMetrics();
+    imageAllocator = blackImage;
+    // The scale only: the image waits for the first show or shape, since a
+    // widget's size before it is shown is a default, not the window's.
+    twipsPerPixel_ = TwipsPerInch / logicalDpiX();
+    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
 }
 
 double SurfaceWidget::twipsPerPixel() const
@@ -115,22 +119,42 @@ void SurfaceWidget::refreshMetrics()
     deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
     if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
         frameNs_ = qint64(1e9 / s->refreshRate());
+    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
     growImageToCover();
     target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
                image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, deviceSize_.width(), deviceSize_.height()}};
 }
 
 // Grow only: a shrink keeps the pixels it hides, so they come back when the
-// window grows again; area never shown before starts black.
+// window grows again; area never shown before starts black. Never past the
+// bound, and never by giving up the old image: if the new one cannot be
+// had, the old one stays and the next resize tries again.
 void SurfaceWidget::growImageToCover()
 {
-    const QSize needed = deviceSize_;
+    const QSize needed = deviceSize_.boundedTo(imageBound_);
     if (needed.width() > image_.width() || needed.height() > image_.height()) {
-        QImage grown = blackImage(needed.expandedTo(image_.size()));
-        copyTopLeft(image_, grown);
-        image_ = std::move(grown);
+        QImage grown = imageAllocator(needed.expandedTo(image_.size()));
+        if (!grown.isNull()) {
+            copyTopLeft(image_, grown);
+            image_ = std::move(grown);
+        }
     }
     image_.setDevicePixelRatio(ratio_);
+}
+
+// The virtual desktop in device pixels: its extent in logical pixels times
+// the largest device pixel ratio of its screens, so no screen's share is
+// undercounted. Empty when the widget has no screen.
+QSize SurfaceWidget::desktopBound() const
+{
+    const QScreen* here = screen();
+    if (!here)
+        return {};
+    qreal ratio = 1;
+    for (const QScreen* s : here->virtualSiblings())
+        ratio = std::max(ratio, s->devicePixelRatio());
+    const QSize logical = here->virtualGeometry().size();
+    return QSize(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
 }
 
 TwipFrame SurfaceWidget::frame() const
@@ -177,6 +201,8 @@ bool SurfaceWidget::event(QEvent* event)
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();
         update();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        endHeldStroke();
     }
     return QWidget::event(event);
 }
@@ -190,9 +216,15 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     DirtyRects gathered;
     for (const QRect& r : event->region())
         gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    // Past a bounded image the client area is black (the image's last
+    // partial logical pixel, at a fractional ratio, is drawn over it).
+    const QRect kept(0, 0, int(image_.width() / ratio_), int(image_.height() / ratio_));
     QPainter painter(this);
     for (const raster::PixelRect& r : gathered) {
         const QRect dirty(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (!kept.contains(dirty))
+            for (const QRect& beyond : QRegion(dirty).subtracted(kept))
+                painter.fillRect(beyond, Qt::black);
         const QRectF source(dirty.x() * ratio_, dirty.y() * ratio_, dirty.width() * ratio_,
                             dirty.height() * ratio_);
         painter.drawImage(QRectF(dirty), image_, source);
@@ -209,6 +241,21 @@ void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
     QWidget::showEvent(event);
+}
+
+void SurfaceWidget::hideEvent(QHideEvent* event)
+{
+    endHeldStroke();
+    QWidget::hideEvent(event);
+}
+
+void SurfaceWidget::endHeldStroke()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    if (onRelease)
+        onRelease(float(lastAt_.x()), float(lastAt_.y()));
 }
 
 // A pointer on logical pixel p stands for the centre of p. Qt's xcb backend
@@ -230,6 +277,8 @@ QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = true;
+    lastAt_ = at;
     if (onPress)
         onPress(float(at.x()), float(at.y()));
 }
@@ -237,6 +286,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    lastAt_ = at;
     if (onMove)
         onMove(float(at.x()), float(at.y()));
 }
@@ -244,6 +294,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = twipsAt(event);
+    held_ = false;
     if (onRelease)
         onRelease(float(at.x()), float(at.y()));
 }

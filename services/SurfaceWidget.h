@@ -21,6 +21,17 @@
 // grows again. Shapes are painted by the exact rasteriser (Raster.h), never
 // anti-aliased, and clipped to the current client area.
 //
+// The kept image is bounded by what a screen can show: on each side it is at
+// most the larger of the virtual desktop's extent in device pixels (all
+// screens together, at the largest device pixel ratio among them) and
+// ImageCeilingPerSide, the bound when the desktop is unknown or smaller.
+// A window made larger than that keeps and draws only the top-left part
+// inside the bound; the rest of the client area shows black, and shapes
+// there are clipped away (mirror copies inside the bound stay exact, since
+// positions are still measured from the whole client area's centre). An
+// allocation that fails (or that imageAllocator refuses) never drops the
+// picture: the old image is kept and drawing goes on inside it.
+//
 // Every shape is painted into the image at once; the window is shown the
 // result at most once per display frame: the rectangles the shapes touched
 // are gathered (DirtyRects) and handed to Qt together when the frame's turn
@@ -38,10 +49,24 @@ public:
     // Pointer events in twips of the client area. A press of any button (the
     // second press of a double-click included), every motion Qt reports while
     // a button is held (also outside the widget: Qt grabs the mouse on press)
-    // and the release of any button.
+    // and the release of any button. A stroke whose release can no longer
+    // come (the window is hidden or minimised, or loses activation, while a
+    // button is held: the window system drops the grab and the release goes
+    // elsewhere) is ended at that moment by one onRelease at the last
+    // reported position.
     std::function<void(float x, float y)> onPress;
     std::function<void(float x, float y)> onMove;
     std::function<void(float x, float y)> onRelease;
+
+    // Device pixels per side that the kept image may always reach, whatever
+    // the desktop: 4096 x 4096 RGB32 is 64 MiB.
+    static constexpr int ImageCeilingPerSide = 4096;
+    // Makes a black image of the given size, or a null image when the memory
+    // is not there; tests put a stingier one in its place.
+    std::function<QImage(QSize)> imageAllocator;
+    // The bytes the kept image holds, and the size it may grow to.
+    qsizetype imageBytes() const { return image_.sizeInBytes(); }
+    QSize imageBound() const { return imageBound_; }
 
     // Twips per logical pixel: 1440 / logical DPI, 15 at 96 DPI.
     double twipsPerPixel() const;
@@ -62,6 +87,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,11 +103,16 @@ private:
             refreshMetrics();
     }
     void growImageToCover();
+    QSize desktopBound() const;
     TwipFrame frame() const;
     void repaintTouched(const raster::PixelRect& touched);
     void presentTouched();
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
+    void endHeldStroke();
+
+    bool held_ = false;  // a press was reported and its release not yet
+    QPointF lastAt_;     // twips of the last press or motion reported
 
     QImage image_;
     QRgb fill_ = qRgb(0, 0, 0);
@@ -90,6 +121,7 @@ private:
     qreal ratio_ = 1;
     QSize logicalSize_{-1, -1};
     QSize deviceSize_;
+    QSize imageBound_;
     raster::Target target_;
 
     DirtyRects touched_;  // painted into the image, not yet shown

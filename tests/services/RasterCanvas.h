@@ -27,8 +27,8 @@ struct RasterCanvas {
     RasterCanvas(int w, int h, raster::PixelRect clipRect)
         : width(w), height(h), clip(clipRect), pixels(std::size_t(stride()) * h, Guard)
     {
-        for (int j = clip.top; j < clip.bottom; ++j)
-            for (int i = clip.left; i < clip.right; ++i)
+        for (int j = clip.top; j < std::min(clip.bottom, height); ++j)
+            for (int i = clip.left; i < std::min(clip.right, width); ++i)
                 pixels[j * stride() + i] = Clear;
     }
 
@@ -61,7 +61,7 @@ struct RasterCanvas {
     {
         for (int j = 0; j < height; ++j)
             for (int i = 0; i < stride(); ++i) {
-                const bool inside = i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom;
+                const bool inside = i >= clip.left && i < std::min(clip.right, width) && j >= clip.top && j < clip.bottom;
                 const std::uint32_t p = pixels[j * stride() + i];
                 if (inside ? (p != Clear && p != Ink) : p != Guard)
                     return false;

@@ -265,6 +265,41 @@ private slots:
         }
         QVERIFY(inked > 3000); // the shapes mostly landed inside the clip
     }
+
+    // A client area larger than the picture kept for it: the clip reaches
+    // past the buffer. Shapes land exactly where they land in a buffer that
+    // holds the whole clip, and only the part inside the smaller buffer is
+    // painted; the rectangle returned is that part's.
+    void clipBeyondTheBufferPaintsTheSamePixelsInside()
+    {
+        const raster::PixelRect clip{2, 3, 41, 30};
+        std::mt19937 random(20261213);
+        const auto at = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+        int inked = 0;
+        for (int n = 0; n < 2000; ++n) {
+            RasterCanvas whole(44, 33, clip);
+            RasterCanvas kept(23, 17, clip);
+            const double x = at(-25, 25), y = at(-18, 18), r = at(0, 9);
+            const double x2 = x + at(-12, 12), y2 = y + at(-12, 12);
+            const QString call = QStringLiteral("shape %1 at %2 %3 r%4 to %5 %6").arg(n % 3).arg(x).arg(y).arg(r).arg(x2).arg(y2);
+            raster::PixelRect touched;
+            for (RasterCanvas* c : {&whole, &kept}) {
+                if (n % 3 == 0)
+                    touched = raster::fillDisc(c->target(), x, y, r, RasterCanvas::Ink);
+                else if (n % 3 == 1)
+                    touched = raster::fillBox(c->target(), x, y, x2, y2, RasterCanvas::Ink);
+                else
+                    touched = raster::drawSegment(c->target(), x, y, x2, y2, RasterCanvas::Ink);
+            }
+            for (int j = 0; j < kept.height; ++j)
+                for (int i = 0; i < kept.width; ++i)
+                    QVERIFY2(kept.inked(i, j) == whole.inked(i, j), qPrintable(call));
+            QVERIFY2(kept.guardsIntact(), qPrintable(call));
+            QVERIFY2(touched == kept.inkedBounds(), qPrintable(call));
+            inked += kept.inkCount();
+        }
+        QVERIFY(inked > 2000);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRaster)

@@ -4,6 +4,10 @@
 
 #include "SurfaceFixture.h"
 
+#include "state/Module1.h"
+#include "state/RandomSource.h"
+#include "stroke/PointerInput.h"
+
 #include <QProcess>
 
 #include <functional>
@@ -263,6 +267,54 @@ private slots:
         QMouseEvent event(type, position, widget.mapToGlobal(position), button, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&widget, &event);
         QCOMPARE(heard, QStringList{expected});
+    }
+
+    // A release made while the window is hidden (minimised) or no longer
+    // active never reaches it. The stroke ends when that happens, so motion
+    // afterwards, with no button held, draws nothing.
+    void strokeEndsWhenTheReleaseCannotCome_data()
+    {
+        QTest::addColumn<bool>("byHiding");
+        QTest::newRow("hidden and shown again") << true;
+        QTest::newRow("window deactivated") << false;
+    }
+    void strokeEndsWhenTheReleaseCannotCome()
+    {
+        QFETCH(bool, byHiding);
+        ShownSurface s(QSize(120, 80));
+        Module1 state;
+        state.pentype = 2;
+        state.redval = 250;
+        FixedStartRandom random;
+        StampContext ctx{state, s.widget, random};
+        s.widget.FillColor(Red);
+        int releases = 0;
+        s.widget.onPress = [&](float x, float y) { Form_MouseDown(ctx, x, y); };
+        s.widget.onMove = [&](float x, float y) { Form_MouseMove(ctx, x, y); };
+        s.widget.onRelease = [&](float, float) { ++releases; Form_MouseUp(ctx); };
+
+        QTest::mousePress(&s.widget, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(&s.widget, QPoint(30, 20)); // still held: stamps
+        const PixelSet held = pixelsOf(s.widget.picture(), ShownRed);
+        QVERIFY(held.count({20, 20}) && held.count({30, 20}));
+        QCOMPARE(state.pressed, std::int16_t(1));
+
+        if (byHiding) {
+            s.widget.hide();
+            s.widget.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
+        } else {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(&s.widget, &deactivate);
+        }
+        QCOMPARE(releases, 1);
+        QCOMPARE(state.pressed, std::int16_t(0));
+        QTest::mouseMove(&s.widget, QPoint(90, 60));
+        QCOMPARE(pixelsOf(s.widget.picture(), ShownRed), held);
+
+        // Once ended, hiding again sends no second release.
+        s.widget.hide();
+        QCOMPARE(releases, 1);
     }
 
     // Real X input: after a press in the window, motion and the release
