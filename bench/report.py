@@ -90,7 +90,7 @@ if whole:
             i = whole["idle"]["tuxpaint"]
             busy = f"; it keeps {100 * (i['client_ns'] + i['server_ns']) / 1e9 / i['seconds']:.0f}% of a core busy when idle"
         row("Whole program per event against Tux Paint 0.9.28 (software renderer, "
-            "its round brush nearest ふとい in size, with its X server)",
+            "its round brush of about ふとい's size, with its X server)",
             spread(program, "µs", digits=1), "Tux Paint: " + spread(tux, "µs", digits=1) + busy,
             ratio(program, tux), "(side figure)", None)
     else:

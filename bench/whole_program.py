@@ -108,6 +108,7 @@ class Target:
             if window_size:
                 self.server.run("xdotool", "windowsize", "--sync", self.window, *map(str, window_size))
             time.sleep(0.5)
+            wait_idle(self.proc.pid)  # done loading, ready for input
             if pick:
                 pick(self)
             wait_idle(self.proc.pid)
