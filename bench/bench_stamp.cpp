@@ -71,14 +71,22 @@ private:
     std::size_t next_ = 0;
 };
 
-// Pointer positions spread over the window, on pixel centres as the surface
-// reports them, in twips.
+// A drag as a hand makes it: 3 pixels further at each event, to and fro
+// along rows 30 pixels apart that run over the window's upper left part, on
+// pixel centres as the surface reports them, in twips. Its mirror copies
+// land in the other three quarters.
 std::vector<std::pair<float, float>> pointerPath(WindowSize size)
 {
+    constexpr int Step = 3;
+    constexpr int RowGap = 30;
+    const int reach = size.width / 2 - 20;
     std::vector<std::pair<float, float>> out;
     for (int n = 0; n < EventsPerCycle; ++n) {
-        const int px = int(((n * 37) % 64 + 0.5) / 64 * size.width);
-        const int py = int(((n * 23) % 64 + 0.5) / 64 * size.height);
+        const int travelled = 20 + n * Step;
+        const int row = travelled / reach;
+        const int along = travelled % reach;
+        const int px = row % 2 == 0 ? 20 + along : 20 + reach - along;
+        const int py = 20 + (row * RowGap) % (size.height / 2 - 20);
         out.emplace_back(float((px + 0.5) * TwipsPerPixel), float((py + 0.5) * TwipsPerPixel));
     }
     return out;

@@ -142,6 +142,17 @@ void SurfaceWidget::growImageToCover()
     image_.setDevicePixelRatio(ratio_);
 }
 
+// The virtual desktop in the widget's logical coordinates; all of the
+// widget when it has no screen.
+QRect SurfaceWidget::onDesktop() const
+{
+    const QScreen* here = screen();
+    if (!here)
+        return rect();
+    const QRect desktop = here->virtualGeometry();
+    return QRect(mapFromGlobal(desktop.topLeft()), desktop.size());
+}
+
 // The virtual desktop in device pixels: its extent in logical pixels times
 // the largest device pixel ratio of its screens, so no screen's share is
 // undercounted. Empty when the widget has no screen.
@@ -217,13 +228,16 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     for (const QRect& r : event->region())
         gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     // Past a bounded image the client area is black (the image's last
-    // partial logical pixel, at a fractional ratio, is drawn over it).
+    // partial logical pixel, at a fractional ratio, is drawn over it). Only
+    // the part on a screen is painted black: beyond the desktop nothing can
+    // be seen, and painting there would make the window system's buffer
+    // resident for a window of any size; a fresh buffer starts black.
     const QRect kept(0, 0, int(image_.width() / ratio_), int(image_.height() / ratio_));
     QPainter painter(this);
     for (const raster::PixelRect& r : gathered) {
         const QRect dirty(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (!kept.contains(dirty))
-            for (const QRect& beyond : QRegion(dirty).subtracted(kept))
+            for (const QRect& beyond : QRegion(dirty).subtracted(kept).intersected(onDesktop()))
                 painter.fillRect(beyond, Qt::black);
         const QRectF source(dirty.x() * ratio_, dirty.y() * ratio_, dirty.width() * ratio_,
                             dirty.height() * ratio_);

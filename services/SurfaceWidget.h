@@ -104,6 +104,7 @@ private:
     }
     void growImageToCover();
     QSize desktopBound() const;
+    QRect onDesktop() const;
     TwipFrame frame() const;
     void repaintTouched(const raster::PixelRect& touched);
     void presentTouched();

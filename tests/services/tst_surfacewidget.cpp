@@ -232,6 +232,26 @@ private slots:
         QVERIFY2(area < 2 * 12 * 12, qPrintable(QString::number(area)));
     }
 
+    // Many shapes drawn before the window has a chance to paint (a fast drag
+    // while painting lags) reach the screen together, in one or two paints
+    // of a few rectangles, and exactly as the picture holds them.
+    void aBurstOfShapesIsShownTogether()
+    {
+        ShownSurface s(QSize(240, 160));
+        s.widget.FillColor(Red);
+        for (int n = 0; n < 400; ++n) {
+            const int px = (n * 37) % 240;
+            const int py = (n * 23) % 160;
+            s.widget.Circle(s.centreOf(px), s.centreOf(py), float(5 * (n % 7)), Red);
+        }
+        const QImage picture = s.widget.picture();
+        QVERIFY(pixelsOf(picture, ShownRed).size() > 400);
+        QTRY_COMPARE(s.onScreen(), picture);
+        QVERIFY2(s.painted.size() <= 2, qPrintable(QString::number(s.painted.size())));
+        for (const QRegion& r : s.painted)
+            QVERIFY2(r.rectCount() <= 2 * DirtyRects::MaxRects, qPrintable(QString::number(r.rectCount())));
+    }
+
     void pointerPositionsAreTwipsOfPixelCentres_data()
     {
         QTest::addColumn<QEvent::Type>("type");
