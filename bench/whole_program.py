@@ -241,6 +241,7 @@ def main():
     box = (760, 480, 20, 70)  # below the menu bar of an 800 x 600 window
     targets = {}
     notes = {}
+    home = None
     try:
         print("starting the programs, each on its own X server", file=sys.stderr)
         targets["input"] = Target("input", None, (1024, 768), None, box)
@@ -315,6 +316,8 @@ def main():
     finally:
         for t in targets.values():
             t.stop()
+        if home:
+            shutil.rmtree(home, ignore_errors=True)
 
     print("start-up", file=sys.stderr)
     result["startup_us"] = start_up(build, args.today, 15)

@@ -28,6 +28,8 @@ cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 today=$build/baseline/mofupare
 if [[ ! -x $today ]]; then
   step "building today's program ($TODAY_COMMIT) in $build/baseline"
+  git cat-file -e "$TODAY_COMMIT^{commit}" 2>/dev/null ||
+    { echo "today's program ($TODAY_COMMIT) is not in this clone; fetch its full history" >&2; exit 1; }
   rm -rf "$build/baseline-src" "$build/baseline-build"
   mkdir -p "$build/baseline-src" "$build/baseline"
   git archive "$TODAY_COMMIT" | tar -x -C "$build/baseline-src"
