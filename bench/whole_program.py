@@ -228,7 +228,7 @@ def main():
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("today")
     parser.add_argument("out")
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--no-tuxpaint", action="store_true")
     args = parser.parse_args()
     # A stopped run still ends its servers and programs (the finally below).

@@ -3,7 +3,7 @@
 # them against baselines run in the same session and prints one table.
 # Takes about ten minutes; the machine should be otherwise quiet, but every
 # ratio is taken within one run, so a busy machine blurs rather than skews.
-#   usage: scripts/bench.sh [rounds]   (default 7 rounds of paced drags)
+#   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -11,7 +11,7 @@ source scripts/deps.sh
 # The program as it was before the work on its cost per event: its figures
 # are the "today's program" column.
 readonly TODAY_COMMIT=9197dd7fc711763d1487f295587230cd8456fdba
-rounds=${1:-7}
+rounds=${1:-11}
 build=build-bench
 results=$build/results
 
