@@ -189,9 +189,11 @@ private slots:
                 // Random parts are drawn once and shared, so the copies are true
                 // mirror images of the shape, not fresh draws.
                 const auto shapeSeed = random();
-                const auto stamp = [&](float cx, float cy) {
+                // (the pen by a reference of its own: clang 14 cannot capture
+                // a structured binding)
+                const auto stamp = [&, &draw = pen](float cx, float cy) {
                     std::mt19937 shapeRandom(shapeSeed);
-                    return pen(cx, cy, shapeRandom);
+                    return draw(cx, cy, shapeRandom);
                 };
                 const std::vector<Shape> shapes = stamp(x, y);
                 const std::vector<Shape> xCopy = stamp(mx, y), yCopy = stamp(x, my), bothCopy = stamp(mx, my);
