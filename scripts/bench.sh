@@ -1,11 +1,54 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark (bench/run_*.sh), each printing medians
-# and ratios against a baseline measured in the same run.
+# Builds the program and its benchmarks in Release (build-bench/), measures
+# them against baselines run in the same session and prints one table.
+# Takes about ten minutes; the machine should be otherwise quiet, but every
+# ratio is taken within one run, so a busy machine blurs rather than skews.
+#   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
+# The program as it was before the work on its cost per event: its figures
+# are the "today's program" column.
+readonly TODAY_COMMIT=9197dd7fc711763d1487f295587230cd8456fdba
+rounds=${1:-11}
+build=build-bench
+results=$build/results
+
 ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-for runner in bench/run_*.sh; do
-  sh "$runner" build-bench
+
+step() { echo "== $*" >&2; }
+
+step "building (Release) in $build"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
+targets=(mofupare bare_window xdrive bench_surface bench_raster)
+[[ -f bench/bench_stamp.cpp ]] && targets+=(bench_stamp)
+cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+
+today=$build/baseline/mofupare
+if [[ ! -x $today ]]; then
+  step "building today's program ($TODAY_COMMIT) in $build/baseline"
+  git cat-file -e "$TODAY_COMMIT^{commit}" 2>/dev/null ||
+    { echo "today's program ($TODAY_COMMIT) is not in this clone; fetch its full history" >&2; exit 1; }
+  rm -rf "$build/baseline-src" "$build/baseline-build"
+  mkdir -p "$build/baseline-src" "$build/baseline"
+  git archive "$TODAY_COMMIT" | tar -x -C "$build/baseline-src"
+  cmake -S "$build/baseline-src" -B "$build/baseline-build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_TESTS=OFF >/dev/null
+  cmake --build "$build/baseline-build" -j2 --target mofupare >/dev/null
+  cp "$build/baseline-build/app/mofupare" "$today"
+fi
+
+rm -rf "$results"
+mkdir -p "$results"
+for bench in "${targets[@]}"; do
+  [[ $bench == bench_* ]] || continue
+  step "$bench"
+  "$build/bench/$bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+      --benchmark_min_time=0.2 --benchmark_out="$results/$bench.json" --benchmark_out_format=json \
+      >"$results/$bench.log" 2>&1
 done
+
+step "whole programs on private X servers ($rounds rounds)"
+python3 bench/whole_program.py "$build" "$today" "$results/whole.json" --rounds "$rounds"
+
+python3 bench/report.py "$results" | tee "$results/table.md"

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""The one benchmark table, from the whole-process samples and the Google
+Benchmark JSON files of the same run.
+
+    report.py <folder>
+
+reads whole.json, bench_stamp.json, bench_surface.json and bench_raster.json
+from <folder> (any of them may be missing: its rows then say so) and prints
+a Markdown table: figure, value, baseline, ratio, goal, met.
+
+Values are medians with min..max of the rounds. A ratio is the median of the
+per-round ratios when both sides ran in the same round (whole-process
+figures), otherwise the ratio of the medians (Google Benchmark, whose
+repetitions are interleaved at random).
+"""
+import json
+import pathlib
+import statistics
+import sys
+
+folder = pathlib.Path(sys.argv[1])
+rows = []
+
+
+def load(name):
+    path = folder / name
+    return json.load(open(path)) if path.exists() else None
+
+
+def spread(values, unit, scale=1.0, digits=0):
+    values = [v * scale for v in values]
+    f = f"{{:.{digits}f}}"
+    return f"{f.format(statistics.median(values))} {unit} ({f.format(min(values))}..{f.format(max(values))})"
+
+
+def row(figure, value, baseline, ratio, goal, met):
+    rows.append((figure, value, baseline,
+                 "—" if ratio is None else f"{ratio:.2f}",
+                 goal, "—" if met is None else ("yes" if met else "**no**")))
+
+
+def missing(figure, why, goal):
+    rows.append((figure, why, "—", "—", goal, "not measured"))
+
+
+# --- whole-process figures -------------------------------------------------
+whole = load("whole.json")
+if whole:
+    moves = whole["moves"]
+    drags = whole["drags"]
+
+    def per_event(name, input_name="input", own_only=False):
+        """µs per move, round by round: client, plus its server less the
+        server's cost of the input alone (same round, window-less server)."""
+        out = []
+        for sample, alone in zip(drags[name], drags[input_name]):
+            ns = sample["client_ns"]
+            if not own_only:
+                ns += sample["server_ns"] - alone["server_ns"]
+            out.append(ns / moves / 1000)
+        return out
+
+    def ratio(a, b):
+        return statistics.median(x / y for x, y in zip(a, b))
+
+    program = per_event("program")
+    bare = per_event("bare")
+    today = per_event("today")
+    r = ratio(program, bare)
+    row(f"Whole program per event, paced drag ({moves} moves, 2 ms), ふとい, 800×600; "
+        "CPU of program + its X server less the input alone",
+        spread(program, "µs", digits=1), "bare Qt window: " + spread(bare, "µs", digits=1),
+        r, "≤ 1.25", r <= 1.25)
+
+    program_own = per_event("program", own_only=True)
+    today_own = per_event("today", own_only=True)
+    r = ratio(program_own, today_own)
+    bare_own = per_event("bare", own_only=True)
+    row("Program's own CPU per event (X server left out), same drag",
+        spread(program_own, "µs", digits=1), "today's program: " + spread(today_own, "µs", digits=1)
+        + "; bare Qt window's own: " + spread(bare_own, "µs", digits=1), r, "≤ 0.5", r <= 0.5)
+    row("Whole program per event against today's (X server included)",
+        spread(program, "µs", digits=1), "today's program: " + spread(today, "µs", digits=1),
+        ratio(program, today), "(side figure)", None)
+
+    if "tuxpaint" in drags:
+        tux = per_event("tuxpaint")
+        busy = ""
+        if "idle" in whole:
+            i = whole["idle"]["tuxpaint"]
+            busy = f"; it keeps {100 * (i['client_ns'] + i['server_ns']) / 1e9 / i['seconds']:.0f}% of a core busy when idle"
+        row("Whole program per event against Tux Paint 0.9.28 (software renderer, "
+            "its round brush of about ふとい's size, with its X server)",
+            spread(program, "µs", digits=1), "Tux Paint: " + spread(tux, "µs", digits=1) + busy,
+            ratio(program, tux), "(side figure)", None)
+    else:
+        missing("Tux Paint 0.9.28 per event", whole.get("notes", {}).get("tuxpaint", "not run"), "(side figure)")
+
+    big = per_event("program_4k", "input_4k")
+    r = ratio(big, program)
+    row("Whole program per event in a 3840×2160 window (drag spread over it) against 800×600",
+        spread(big, "µs", digits=1), "800×600: " + spread(program, "µs", digits=1), r, "≤ 1.2 (flat)", r <= 1.2)
+
+    for name, label in (("program", "program"), ("today", "today's program")):
+        b = whole["burst"][name]
+        if name == "program":
+            t = whole["burst"]["today"]
+            row("500-move burst (as fast as the server takes them, a distinct spot per move): "
+                "stamps counted in a screenshot",
+                f"{b['stamped']} of {b['sent']}", f"today's program: {t['stamped']} of {t['sent']}",
+                None, "all 500", b["stamped"] == b["sent"] == 500)
+
+    start = whole["startup_us"]
+    r = ratio(start["program"], start["bare"])
+    row(f"Start-up: exec to first mapped window ({len(start['program'])} interleaved runs each)",
+        spread(start["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(start["bare"], "ms", 1e-3, 1)
+        + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "none set (side figure)", None)
+
+    m = whole["memory"]
+
+    def growth(name):
+        return (m[name]["after_kib"] - m[name]["before_kib"]) / 1024
+
+    row(f"Memory: RSS growth over {m['program']['moves']:.0e} more stamps (0.1 ms apart)",
+        f"{growth('program'):+.2f} MiB", f"bare Qt window: {growth('bare'):+.2f} MiB; "
+        f"today's program: {growth('today'):+.2f} MiB", None, "≤ 1 MiB", growth("program") <= 1.0)
+else:
+    for figure in ("Whole program per event", "500-move burst", "Start-up", "Memory after 1e5 stamps"):
+        missing(figure, "whole.json missing", "")
+
+
+# --- Google Benchmark figures ---------------------------------------------
+def runs(data):
+    """Per-benchmark lists of repetition times, in ns."""
+    out = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            unit = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+            name = b["run_name"].removesuffix("/manual_time")
+            out.setdefault(name, []).append(b["real_time"] * unit)
+    return out
+
+
+stamp = load("bench_stamp.json")
+if stamp:
+    s = runs(stamp)
+    if "BM_WorstStamp_Widget" in s and "BM_WorstStamp_HandFill" in s:
+        widget, hand = s["BM_WorstStamp_Widget"], s["BM_WorstStamp_HandFill"]
+        r = statistics.median(widget) / statistics.median(hand)
+        extra = ""
+        if "BM_WorstStamp_Raster" in s:
+            extra = "; raster alone: " + spread(s["BM_WorstStamp_Raster"], "µs", 1e-3, 2)
+        row("Worst stamp event: engine + real SurfaceWidget (repaint excluded) against a hand-written "
+            "span fill of the same discs", spread(widget, "µs", 1e-3, 2),
+            "hand fill: " + spread(hand, "µs", 1e-3, 2) + extra, r, "≤ 1.0", r <= 1.0)
+        if "BM_WorstStampAt4K_Widget" in s:
+            big = s["BM_WorstStampAt4K_Widget"]
+            r = statistics.median(big) / statistics.median(widget)
+            row("Worst stamp event on the widget in a 3840×2160 window against the start window",
+                spread(big, "µs", 1e-3, 2), "452×266: " + spread(widget, "µs", 1e-3, 2), r,
+                "≤ 1.2 (flat)", r <= 1.2)
+    else:
+        missing("Worst stamp event", "bench_stamp has no BM_WorstStamp_Widget/HandFill", "≤ 1.0")
+else:
+    missing("Worst stamp event (Widget / HandFill)", "bench_stamp not built (bench/bench_stamp.cpp missing)", "≤ 1.0")
+
+surface = load("bench_surface.json")
+if surface:
+    s = runs(surface)
+    near = s["BM_WidgetDiscAt/near"]
+    for far in ("1e6", "1e30", "-1e30"):
+        t = s[f"BM_WidgetDiscAt/{far}"]
+        r = statistics.median(t) / statistics.median(near)
+        row(f"Far coordinates: a ふとい stamp on the widget at {far} twips against one inside",
+            spread(t, "ns"), "inside: " + spread(near, "ns"), r, "≤ 1.1 (same cost)", r <= 1.1)
+    small, large = s["BM_WidgetDiscIn/452x266"], s["BM_WidgetDiscIn/3840x2160"]
+    r = statistics.median(large) / statistics.median(small)
+    row("A ふとい stamp on the widget (repaint excluded) in a 3840×2160 window against the start window",
+        spread(large, "ns"), "452×266: " + spread(small, "ns"), r, "≤ 1.2 (flat)", r <= 1.2)
+else:
+    missing("Far coordinates / widget window sizes", "bench_surface.json missing", "≤ 1.1")
+
+raster = load("bench_raster.json")
+if raster:
+    s = runs(raster)
+    small, large = s["BM_DiscStamp/452/266"], s["BM_DiscStamp/7680/4320"]
+    r = statistics.median(large) / statistics.median(small)
+    row("Rasteriser alone: デカデカ disc in a 7680×4320 image against 452×266",
+        spread(large, "ns"), "452×266: " + spread(small, "ns"), r, "≤ 1.2 (flat)", r <= 1.2)
+    span, qp = s["BM_SpanDisc/100"], s["BM_QPainterDisc/100"]
+    r = statistics.median(span) / statistics.median(qp)
+    row("Rasteriser alone: ふとい span disc against QPainter's aliased ellipse",
+        spread(span, "ns"), "QPainter: " + spread(qp, "ns"), r, "≤ 1.0", r <= 1.0)
+
+print("| Figure | Value: median (min..max) | Baseline, same run | Ratio | Goal | Met |")
+print("|---|---|---|---|---|---|")
+for r in rows:
+    print("| " + " | ".join(r) + " |")
