@@ -57,7 +57,7 @@ def stroke_seeds():
     seeds['shrink-to-nothing-and-back'] = (bytes([EXTREME, 1]) + pen(4) + at(PRESS, centre(200), centre(100))
                                            + resize(0, 0, 1) + at(MOVE, centre(1), centre(1))
                                            + resize(1024, 1024, 3) + at(MOVE, centre(500), centre(500)))
-    seeds['special-positions'] = (bytes([HALF, 2]) + pen(6) + magic(3)
+    seeds['extreme-positions'] = (bytes([HALF, 2]) + pen(6) + magic(3)
                                   + b''.join(at(PRESS if i == 0 else MOVE, special(i), special(16 - i)) for i in range(17)))
     return seeds
 
