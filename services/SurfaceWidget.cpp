@@ -43,6 +43,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Old pixels stay valid on resize and every paint covers its region.
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The surface takes every pointer event itself, so none need offering
+    // to the window around it: without this, each motion also builds and
+    // sends a hover event to the main window (QMainWindow asks for hover
+    // events), a cost per event that shows nothing.
+    setAttribute(Qt::WA_NoMousePropagation);
     presentTimer_.setSingleShot(true);
     presentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
