@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/MenuTable.h"
+#include "app/form2.h"
 #include "services/SurfaceWidget.h"
 #include "state/Module1.h"
 
@@ -118,6 +119,18 @@ inline QRgb surfacePixel(const Form1& form, QPoint pixel)
 inline QString rgbText(QRgb c)
 {
     return QStringLiteral("%1,%2,%3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+// Chooses "あばうと" with the mouse and waits for the About box to show;
+// null when it never does.
+inline form2* openAboutBox(Form1& form)
+{
+    if (!chooseWithMouse(form, "about"))
+        return nullptr;
+    form2* box = form.aboutBox();
+    if (box && !QTest::qWaitForWindowExposed(box))
+        return nullptr;
+    return box;
 }
 
 // What a test left behind: top-level widgets still alive once the deferred

@@ -21,16 +21,6 @@ QList<form2*> openAboutBoxes()
     return boxes;
 }
 
-form2* openAboutBox(Form1& form)
-{
-    if (!chooseWithMouse(form, "about"))
-        return nullptr;
-    form2* box = form.aboutBox();
-    if (box && !QTest::qWaitForWindowExposed(box))
-        return nullptr;
-    return box;
-}
-
 QString labelTexts(const form2* box)
 {
     return QStringList{box->Label1->text(), box->Label2->text(), box->Label3->text(), box->Label4->text(),

@@ -15,16 +15,6 @@
 
 namespace {
 
-form2* openAboutBox(Form1& form)
-{
-    if (!chooseWithMouse(form, "about"))
-        return nullptr;
-    form2* box = form.aboutBox();
-    if (box && !QTest::qWaitForWindowExposed(box))
-        return nullptr;
-    return box;
-}
-
 bool closeWithOk(form2* box)
 {
     QPointer<form2> guard = box;

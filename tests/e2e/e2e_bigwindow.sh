@@ -7,12 +7,8 @@
 #   usage: e2e_bigwindow.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
-program=$1
-shots=${2:-$(mktemp -d)}
-
 source "$(dirname "$0")/lib.sh"
-on_private_server "$0" "$program" "$shots"
-mkdir -p "$shots"
+start_e2e "$0" "$@"
 
 limit_kb=1200000   # address space the program may use
 resident_kb=400000 # what it may keep resident with the huge window

@@ -8,12 +8,8 @@
 #   usage: e2e_window_manager.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
-program=$1
-shots=${2:-$(mktemp -d)}
-
 source "$(dirname "$0")/lib.sh"
-on_private_server "$0" "$program" "$shots"
-mkdir -p "$shots"
+start_e2e "$0" "$@"
 
 pid="" cover=""
 cleanup() {

@@ -6,12 +6,8 @@
 #   usage: e2e_xdotool.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
-program=$1
-shots=${2:-$(mktemp -d)}
-
 source "$(dirname "$0")/lib.sh"
-on_private_server "$0" "$program" "$shots"
-mkdir -p "$shots"
+start_e2e "$0" "$@"
 
 "$program" &
 pid=$!

@@ -16,6 +16,17 @@ on_private_server() {
   start_window_manager
 }
 
+# The start of a script that takes <program> [<folder for screenshots>]:
+# sets `program` and `shots` (a fresh folder by default) and runs the
+# script on a private server with openbox.
+#   usage: start_e2e "$0" "$@"
+start_e2e() {
+  program=$2
+  shots=${3:-$(mktemp -d)}
+  on_private_server "$1" "$program" "$shots"
+  mkdir -p "$shots"
+}
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 settle() { sleep 0.4; }
 
