@@ -1,8 +1,9 @@
 # Shared by the scripts in this folder (sourced, not run).
 
 # The program carries its caption font; qt6-wayland lets it run natively on
-# a Wayland desktop. The platform headers build the tablet test.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
+# a Wayland desktop. The platform headers build the tablet test. On X11 the
+# drawing surface writes to its window through libxcb itself.
+BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # The installed files, the .deb and their validators.
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)

@@ -1,5 +1,7 @@
 #include "services/SurfaceWidget.h"
+#include "services/X11Presenter.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,6 +50,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // sends a hover event to the main window (QMainWindow asks for hover
     // events), a cost per event that shows nothing.
     setAttribute(Qt::WA_NoMousePropagation);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
     presentTimer_.setSingleShot(true);
     presentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
@@ -58,6 +65,8 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     twipsPerPixel_ = TwipsPerInch / logicalDpiX();
     imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
 }
+
+SurfaceWidget::~SurfaceWidget() = default;
 
 double SurfaceWidget::twipsPerPixel() const
 {
@@ -197,8 +206,54 @@ void SurfaceWidget::presentTouched()
     QRegion region;
     for (const raster::PixelRect& r : touched_)
         region += logicalRect(r);
+    if (X11Presenter* x11 = ownWindowPresenter()) {
+        std::vector<QRect> rects;
+        for (const raster::PixelRect& r : touched_)
+            rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        x11->put(image_, rects);
+    } else {
+        update(region);
+    }
     touched_.clear();
-    update(region);
+    emit presented(region);
+}
+
+QPaintEngine* SurfaceWidget::paintEngine() const
+{
+    return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
+}
+
+// Made again whenever Qt gives the widget a new window. When the window
+// cannot take the image's pixels, Qt paints from then on.
+X11Presenter* SurfaceWidget::ownWindowPresenter()
+{
+    // A widget not yet shown has no window, and shows its picture when it
+    // gets one.
+    if (!testAttribute(Qt::WA_PaintOnScreen) || !internalWinId())
+        return nullptr;
+    const auto window = std::uint32_t(internalWinId());
+    if (!x11_ || x11_->window() != window) {
+        x11_.reset();
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        x11_ = X11Presenter::create(x11 ? x11->connection() : nullptr, window);
+        if (!x11_) {
+            setAttribute(Qt::WA_PaintOnScreen, false);
+            update();
+        }
+    }
+    return x11_.get();
+}
+
+// Logical rectangles to the device pixels they cover on the window.
+std::vector<QRect> SurfaceWidget::deviceRects(const QRegion& logical) const
+{
+    std::vector<QRect> out;
+    for (const QRect& r : logical) {
+        const QPoint topLeft(int(std::floor(r.left() * ratio_)), int(std::floor(r.top() * ratio_)));
+        const QPoint end(int(std::ceil((r.right() + 1) * ratio_)), int(std::ceil((r.bottom() + 1) * ratio_)));
+        out.emplace_back(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+    }
+    return out;
 }
 
 // Device pixels to logical ones, grown by one so a fractional device pixel
@@ -229,6 +284,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     if (size() != logicalSize_ || devicePixelRatio() != ratio_)
         refreshMetrics();
+    if (X11Presenter* x11 = ownWindowPresenter()) {
+        x11->put(image_, deviceRects(event->region()));
+        return;
+    }
     DirtyRects gathered;
     for (const QRect& r : event->region())
         gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
@@ -259,6 +318,7 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event)
 void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
+    ownWindowPresenter(); // before the first paint, so a fallback to Qt paints it all
     QWidget::showEvent(event);
 }
 

@@ -11,6 +11,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class X11Presenter;
 
 // The client area of the main window: the drawing surface the pens paint on
 // and the source of the pointer events that drive them.
@@ -38,6 +42,11 @@
 // comes, so a burst of pointer events costs the window system one upload per
 // frame, not one per shape.
 //
+// On X11 the surface is a window of its own that it paints itself
+// (X11Presenter): pointer events go straight to it, and a frame costs one
+// write to the X server instead of Qt's paint and shared-memory upload. A
+// visual it cannot write to, and every other platform, take Qt's way.
+//
 // The scale (DPI), the device pixel ratio and the size are read from Qt when
 // the widget is shown, resized or moved to another screen, not per shape.
 class SurfaceWidget : public QWidget, public DrawingSurface {
@@ -45,6 +54,7 @@ class SurfaceWidget : public QWidget, public DrawingSurface {
 
 public:
     explicit SurfaceWidget(QWidget* parent = nullptr);
+    ~SurfaceWidget() override;
 
     // Pointer events in twips of the client area. A press of any button (the
     // second press of a double-click included), every motion Qt reports while
@@ -82,8 +92,14 @@ public:
     float ScaleWidth() const override;
     float ScaleHeight() const override;
 
+signals:
+    // A frame's shapes go to the window system: the logical region they
+    // touched, whichever way it is shown.
+    void presented(const QRegion& region);
+
 protected:
     bool event(QEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -111,6 +127,9 @@ private:
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
     void endHeldStroke();
+    // The presenter for the widget's own X11 window; null where Qt paints.
+    X11Presenter* ownWindowPresenter();
+    std::vector<QRect> deviceRects(const QRegion& logical) const;
 
     bool held_ = false;  // a press was reported and its release not yet
     QPointF lastAt_;     // twips of the last press or motion reported
@@ -125,6 +144,7 @@ private:
     QSize imageBound_;
     raster::Target target_;
 
+    std::unique_ptr<X11Presenter> x11_;
     DirtyRects touched_;  // painted into the image, not yet shown
     QTimer presentTimer_;
     QElapsedTimer clock_;

@@ -22,30 +22,24 @@ inline constexpr QRgb Black = 0xff000000;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
-// A surface on screen at a given size, exposed and idle, with the paint
-// events it receives kept for the tests to read.
+// A surface on screen at a given size, exposed and idle, with the regions
+// it presents (each frame's shapes, handed to the window system) kept for
+// the tests to read.
 struct ShownSurface : QObject {
     SurfaceWidget widget;
-    QList<QRegion> painted;
+    QList<QRegion> presented;
 
     explicit ShownSurface(QSize size, QPoint at = QPoint(40, 40))
     {
         widget.setWindowTitle(QStringLiteral("surface under test"));
-        widget.installEventFilter(this);
+        connect(&widget, &SurfaceWidget::presented, this, [this](const QRegion& r) { presented << r; });
         widget.move(at);
         widget.resize(size);
         widget.show();
         if (!QTest::qWaitForWindowExposed(&widget))
             qWarning("the surface was never exposed");
         QTest::qWait(50); // let the first paints settle before counting
-        painted.clear();
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted << static_cast<QPaintEvent*>(event)->region();
-        return false;
+        presented.clear();
     }
 
     double tpp() const { return widget.twipsPerPixel(); }

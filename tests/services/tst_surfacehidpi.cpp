@@ -92,11 +92,11 @@ private slots:
         ShownSurface s(QSize(100, 80));
         s.widget.FillColor(Red);
         s.widget.Circle(s.centreOf(30), s.centreOf(20), 50, Red);
-        QTRY_VERIFY(!s.painted.isEmpty());
+        QTRY_VERIFY(!s.presented.isEmpty());
         const QRect device = boundsOf(pixelsOf(s.widget.picture(), ShownRed));
         const QRect logical(QPoint(device.left() / 2, device.top() / 2), QPoint(device.right() / 2, device.bottom() / 2));
-        QCOMPARE(s.painted.size(), 1);
-        QCOMPARE(s.painted.first().boundingRect(), logical.adjusted(-1, -1, 1, 1));
+        QCOMPARE(s.presented.size(), 1);
+        QCOMPARE(s.presented.first().boundingRect(), logical.adjusted(-1, -1, 1, 1));
     }
 };
 

@@ -161,6 +161,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
         QTRY_COMPARE(s.onScreen(), drawn);
 
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return; // windows there are never covered
         {
             QWidget cover;
             cover.setPalette(QPalette(Qt::white));
@@ -205,10 +207,10 @@ private slots:
         ShownSurface s(QSize(200, 150));
         s.widget.FillColor(Red);
         s.widget.Circle(s.centreOf(30), s.centreOf(20), 50, Red);
-        QTRY_VERIFY(!s.painted.isEmpty());
+        QTRY_VERIFY(!s.presented.isEmpty());
         const QRect shape = boundsOf(pixelsOf(s.widget.picture(), ShownRed));
-        QCOMPARE(s.painted.size(), 1);
-        QCOMPARE(s.painted.first().boundingRect(), shape.adjusted(-1, -1, 1, 1));
+        QCOMPARE(s.presented.size(), 1);
+        QCOMPARE(s.presented.first().boundingRect(), shape.adjusted(-1, -1, 1, 1));
     }
 
     // A shape and its far mirror copy repaint two small rectangles, never the
@@ -216,13 +218,13 @@ private slots:
     void farCopiesRepaintSeparately()
     {
         ShownSurface s(QSize(200, 150));
-        s.painted.clear();
+        s.presented.clear();
         s.widget.FillColor(Red);
         s.widget.Circle(s.centreOf(10), s.centreOf(10), 50, Red);
         s.widget.Circle(s.centreOf(189), s.centreOf(139), 50, Red);
-        QTRY_VERIFY(!s.painted.isEmpty());
+        QTRY_VERIFY(!s.presented.isEmpty());
         QRegion all;
-        for (const QRegion& r : s.painted)
+        for (const QRegion& r : s.presented)
             all += r;
         QVERIFY(!all.contains(QPoint(100, 75)));
         QVERIFY(all.contains(QPoint(10, 10)) && all.contains(QPoint(189, 139)));
@@ -247,9 +249,37 @@ private slots:
         const QImage picture = s.widget.picture();
         QVERIFY(pixelsOf(picture, ShownRed).size() > 400);
         QTRY_COMPARE(s.onScreen(), picture);
-        QVERIFY2(s.painted.size() <= 2, qPrintable(QString::number(s.painted.size())));
-        for (const QRegion& r : s.painted)
+        QVERIFY2(s.presented.size() <= 2, qPrintable(QString::number(s.presented.size())));
+        for (const QRegion& r : s.presented)
             QVERIFY2(r.rectCount() <= 2 * DirtyRects::MaxRects, qPrintable(QString::number(r.rectCount())));
+    }
+
+    // On X11 a frame of shapes goes to the window without a Qt paint (the
+    // cheap way); elsewhere it is a paint of the region presented.
+    void framesReachTheScreenTheirPlatformsWay()
+    {
+        ShownSurface s(QSize(160, 120));
+        int paints = 0;
+        QRegion paintedRegion;
+        struct PaintCounter : QObject {
+            std::function<void(const QRegion&)> seen;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    seen(static_cast<QPaintEvent*>(e)->region());
+                return false;
+            }
+        } counter;
+        counter.seen = [&](const QRegion& r) { ++paints, paintedRegion += r; };
+        s.widget.installEventFilter(&counter);
+        s.widget.FillColor(Green);
+        s.widget.Circle(s.centreOf(50), s.centreOf(40), 120, Green);
+        QTRY_COMPARE(s.onScreen(), s.widget.picture());
+        QCOMPARE(s.presented.size(), 1);
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QCOMPARE(paints, 0);
+        else
+            QVERIFY(paintedRegion.contains(s.presented.first().boundingRect()));
     }
 
     void pointerPositionsAreTwipsOfPixelCentres_data()

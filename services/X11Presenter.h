@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+// Shows parts of an RGB32 image on an X11 window with core PutImage
+// requests, written to the server at once and never waited on.
+//
+// This is the surface's way to the screen on X11: it costs one socket write
+// per frame, where Qt's shared-memory backing store first waits for the
+// server to finish the last upload (a round trip that wakes two threads)
+// and paints through a QPainter. The server may read the pixels a moment
+// after they were sent, so nothing here needs them to stay unchanged.
+class X11Presenter {
+public:
+    // Null when the window cannot take the image's pixels as they are: its
+    // visual must be 24-bit TrueColor, 0xRRGGBB in 32-bit little-endian
+    // pixels, which is what QImage::Format_RGB32 holds.
+    static std::unique_ptr<X11Presenter> create(xcb_connection_t* connection, std::uint32_t window);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    std::uint32_t window() const { return window_; }
+
+    // Copies each rectangle (device pixels, the window's coordinates) of
+    // the image to the same place on the window; what lies beyond the image
+    // is shown black. Large rectangles go in as many requests as the
+    // server's request size limit needs.
+    void put(const QImage& image, const std::vector<QRect>& rects);
+
+private:
+    X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxRequestBytes);
+    void copy(const QImage& image, const QRect& rect);
+    void blacken(const QRect& rect);
+
+    xcb_connection_t* connection_;
+    std::uint32_t window_;
+    std::uint32_t gc_;
+    std::size_t maxRequestBytes_;
+    std::vector<std::uint32_t> rows_;  // one request's pixels, reused
+};
