@@ -187,16 +187,23 @@ TwipFrame SurfaceWidget::frame() const
     return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
 }
 
-// The rectangle is shown with the frame's other shapes: at once when the
-// last frame was shown long enough ago, else when the next frame is due.
+// The rectangle is shown with the frame's other shapes. When a frame has
+// passed since the last one was shown, that is as soon as the event that
+// drew it is handled (a zero timer: the program is awake anyway). Otherwise
+// a timer shows it at the latest one frame after the frame's first shape;
+// while the pointer keeps moving, an event finds the frame due first and
+// the timer never has to wake the program.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
+    const bool firstOfFrame = touched_.isEmpty();
     touched_.add(touched);
-    if (!presentTimer_.isActive()) {
-        const qint64 wait = lastPresentNs_ + frameNs_ - clock_.nsecsElapsed();
-        presentTimer_.start(wait > 0 ? int((wait + 999'999) / 1'000'000) : 0);
+    if (clock_.nsecsElapsed() - lastPresentNs_ >= frameNs_) {
+        if (!presentTimer_.isActive() || presentTimer_.interval() != 0)
+            presentTimer_.start(0);
+    } else if (firstOfFrame) {
+        presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
     }
 }
 

@@ -259,6 +259,7 @@ private slots:
     void framesReachTheScreenTheirPlatformsWay()
     {
         ShownSurface s(QSize(160, 120));
+        QTRY_COMPARE(s.onScreen(), s.widget.picture()); // the first paints are done
         int paints = 0;
         QRegion paintedRegion;
         struct PaintCounter : QObject {
