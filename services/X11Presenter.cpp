@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,18 +17,18 @@ const QRect WireLimit(0, 0, 32767, 32767);
 // several requests, and the buffer that gathers one stays small.
 constexpr std::size_t RequestBytesCap = 256 * 1024;
 
-template <typename Reply>
-struct Freed {
-    Reply* reply;
-    ~Freed() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
+// xcb hands replies over to be released with free().
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
 };
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
 
 bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
 {
-    const Freed attributes{xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)};
-    const Freed geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     if (!attributes || !geometry || geometry->depth != 24)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
