@@ -5,30 +5,27 @@
 #   usage: bench/syscalls.sh [build-bench]   (after scripts/bench.sh built it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-bench}
 moves=2000
-command -v strace >/dev/null || { echo "needs strace (apt install strace)" >&2; exit 1; }
 
-count() {  # name program
-  local fd display pid window out
+# One target, on the X server xvfb-run gave this process.
+count() {  # build name program
+  local build=$1 name=$2 program=$3 pid window tracer out
   out=$(mktemp)
-  exec {fd}< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-  read -r display <&"$fd"
-  read -r _ xvfb <&"$fd"
-  export DISPLAY=:$display
-  "$2" >/dev/null 2>&1 &
+  "$program" >/dev/null 2>&1 &
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name . | head -n1)
   xdotool windowsize --sync "$window" 800 600
   sleep 1
   strace -f -c -w -o "$out" -p "$pid" 2>/dev/null &
-  local tracer=$!
+  tracer=$!
   sleep 1
   "$build/bench/xdrive" drag "$window" "$moves" 2000 loop:760:480:20:70 >/dev/null
   sleep 0.3
-  kill -INT "$tracer"; wait "$tracer" || true
-  kill "$pid" "$xvfb"; wait "$pid" 2>/dev/null || true
-  awk -v name="$1" -v moves="$moves" '
+  kill -INT "$tracer"
+  wait "$tracer" || true
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v name="$name" -v moves="$moves" '
     $NF == "total" { total = $4 }
     $NF ~ /^(poll|write|writev|read|recvmsg|futex)$/ { n[$NF] = $4 }
     END {
@@ -39,5 +36,14 @@ count() {  # name program
   rm -f "$out"
 }
 
-count program "$build/app/mofupare"
-count bare "$build/bench/bare_window"
+if [[ ${1:-} == --one ]]; then
+  shift
+  count "$@"
+  exit
+fi
+command -v strace >/dev/null || { echo "needs strace: run scripts/bench.sh first, which installs it" >&2; exit 1; }
+build=${1:-build-bench}
+for target in "program $build/app/mofupare" "bare $build/bench/bare_window"; do
+  read -r name program <<<"$target"
+  xvfb-run -a -s '-screen 0 1024x768x24' "$0" --one "$build" "$name" "$program"
+done

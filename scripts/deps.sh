@@ -16,7 +16,7 @@ SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks: Google Benchmark; XTest for the input driver; private X
 # servers, xdotool and screenshots for the whole-process figures; Tux Paint
 # as the peer they are compared with.
-BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev xvfb xdotool x11-utils imagemagick tuxpaint)
+BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev xvfb xdotool x11-utils imagemagick tuxpaint strace)
 
 # Installs the Debian packages named that are not installed yet. As root it
 # runs apt-get (update first, and only when something is missing); otherwise
