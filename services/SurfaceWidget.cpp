@@ -50,6 +50,8 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // sends a hover event to the main window (QMainWindow asks for hover
     // events), a cost per event that shows nothing.
     setAttribute(Qt::WA_NoMousePropagation);
+    // On X11 the surface is a window of its own that it paints itself
+    // (X11Presenter), with no backing store or QPainter in between.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
