@@ -79,8 +79,9 @@ void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
     const QRect kept = image.rect() & WireLimit;
     for (const QRect& r : rects) {
         copy(image, r & kept);
-        for (const QRect& beyond : QRegion(r & WireLimit).subtracted(kept))
-            blacken(beyond);
+        if (!kept.contains(r))
+            for (const QRect& beyond : QRegion(r & WireLimit).subtracted(kept))
+                blacken(beyond);
     }
     xcb_flush(connection_);
 }

@@ -17,7 +17,7 @@ resident_kb=400000 # what it may keep resident with the huge window
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+main=$(main_window)
 xdotool windowmove --sync "$main" 0 0 || true
 xdotool windowsize --sync "$main" 500 400 || true
 xdotool windowfocus --sync "$main"

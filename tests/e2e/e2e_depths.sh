@@ -10,11 +10,7 @@ source "$(dirname "$0")/lib.sh"
 start_e2e "$0" "$@"
 depth=${MOFU_E2E_DEPTH:-24}
 
-"$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+launch_program
 activate "$main"
 find_surface "$main"
 choose 2 0 2  # ペン, ふつう, ふとい: round dots 13 pixels across

@@ -24,7 +24,7 @@ start_program() {  # width height
   stop_program
   "$program" &
   pid=$!
-  main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+  main=$(main_window)
   # Away from the screen's corner, so a drag can leave the window on any side.
   xdotool windowmove --sync "$main" 150 100 || true
   resize_window "$1" "$2"

@@ -15,10 +15,7 @@ source "$(dirname "$0")/lib.sh"
 on_private_server "$0" "$program" "$out"
 mkdir -p "$(dirname "$out")"
 
-"$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+launch_program
 # A software centre shows screenshots wide: about 16:10.
 xdotool windowsize --sync "$main" 720 450 || true
 xdotool windowfocus --sync "$main"

@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 "$program" &
 pid=$!
-main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+main=$(main_window)
 activate "$main"
 
 # --- The About box's frame ---------------------------------------------------

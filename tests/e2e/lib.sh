@@ -31,6 +31,21 @@ start_e2e() {
 fail() { echo "FAIL: $*" >&2; exit 1; }
 settle() { sleep 0.4; }
 
+# The id of the program's main window, once it is there (up to 20 s).
+#   usage: main=$(main_window)
+main_window() {
+  timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1 | grep . || fail "the main window never appeared"
+}
+
+# Starts the program (sets `pid`, ended with the script) and waits for its
+# main window (sets `main`).
+launch_program() {
+  "$program" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  main=$(main_window)
+}
+
 # openbox with the tests' settings; it ends with the X server.
 start_window_manager() {
   openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >/dev/null 2>&1 &
