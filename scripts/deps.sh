@@ -33,8 +33,13 @@ ensure_packages() {
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
   else
+    # su asks for root's password and is on every Debian system; sudo is
+    # not on a minimal one, so it is only offered second.
+    local install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
     echo "Some packages are missing. Install them as root, then try again:" >&2
-    echo "sudo sh -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+    echo "  su -c '$install'" >&2
+    echo "or, where sudo is set up:" >&2
+    echo "  sudo sh -c '$install'" >&2
     exit 1
   fi
 }

@@ -12,7 +12,7 @@ program=$1
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-main=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the main window never appeared"
+main=$(main_window)
 xdotool windowmove --sync "$main" 100 100 windowsize --sync "$main" 700 500 windowfocus --sync "$main"
 settle
 

@@ -49,7 +49,7 @@ expect_bits() {  # what value table-name +name|-name ...
 }
 
 choose_about
-about=$(timeout 10 xdotool search --sync --name '^about$' | head -n1) || fail "the About box never appeared"
+about=$(about_window)
 settle
 import -window root "$shots/1-about.png"
 
@@ -102,8 +102,8 @@ click_close_box() {  # client window
   xdotool mousemove $((fx + fw - 1 - bar / 2)) $((fy + bar / 2)) click 1
 }
 click_close_box "$about"
-for _ in $(seq 25); do xdotool search --name '^about$' >/dev/null || break; sleep 0.2; done
-xdotool search --name '^about$' >/dev/null && fail "the About box's close box did not close it"
+for _ in $(seq 25); do [[ -n $(windows_titled about) ]] || break; sleep 0.2; done
+[[ -n $(windows_titled about) ]] && fail "the About box's close box did not close it"
 kill -0 "$pid" || fail "closing the About box ended the program"
 echo "ok: the close box closes the About box"
 

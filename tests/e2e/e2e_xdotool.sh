@@ -51,7 +51,7 @@ expect_pixel 200 200 '#FA0000' "a click after choosing あか"
 # 3. あばうと opens the About box as a second top-level window: the window
 # manager manages it as a window of its own, owned by no other.
 choose_about
-about=$(timeout 10 xdotool search --sync --name '^about$' | head -n1) || fail "the About box never appeared"
+about=$(about_window)
 [[ $about != "$main" ]] || fail "the About box is the main window"
 stacking_order | grep -q "^$(hex_id "$about")\$" || fail "the window manager does not manage the About box"
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the About box has an owner"
@@ -64,8 +64,8 @@ import -window root "$shots/3-about.png"
 activate "$main"
 stacked_above "$main" "$about" || fail "could not raise the main window over the About box"
 choose_about
-[[ $(xdotool search --name '^about$' | wc -l) == 1 ]] || fail "a second About box was made"
-[[ $(xdotool search --name '^about$') == "$about" ]] || fail "the About box was made afresh"
+[[ $(windows_titled about | wc -l) == 1 ]] || fail "a second About box was made"
+[[ $(windows_titled about) == "$about" ]] || fail "the About box was made afresh"
 stacked_above "$about" "$main" || fail "the About command did not raise the About box"
 
 # 4. おわる, by keyboard, with the About box still open: the process ends

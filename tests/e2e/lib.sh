@@ -12,7 +12,7 @@ e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 on_private_server() {
   if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
     export MOFU_E2E_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x${MOFU_E2E_DEPTH:-24}" "$@"
+    exec "$e2e_dir/private_server.sh" "${MOFU_E2E_DEPTH:-24}" "$@"
   fi
   start_window_manager
 }
@@ -31,10 +31,48 @@ start_e2e() {
 fail() { echo "FAIL: $*" >&2; exit 1; }
 settle() { sleep 0.4; }
 
-# The id of the program's main window, once it is there (up to 20 s).
+# Windows are found by their title as the program writes it in
+# _NET_WM_NAME, compared byte for byte: that is UTF-8 whatever the locale.
+# (WM_NAME, which `xdotool search --name` reads, is written in the locale's
+# own encoding, and under LANG=C or an uninstalled locale Qt writes the kana
+# there as Latin-1; the tests must pass on a system with no locale set.)
+utf8_bytes() { printf '%s' "$1" | od -An -v -tu1 | tr -s ' \n' '\n\n' | grep .; }
+net_wm_name_bytes() {  # window
+  xprop -id "$1" -notype -f _NET_WM_NAME 8c ' $0+\n' _NET_WM_NAME 2>/dev/null |
+    grep -o '[0-9][0-9]*'
+}
+
+# The windows now titled exactly <title>, one id a line (decimal, as
+# xdotool gives them).
+windows_titled() {  # title
+  local want window
+  want=$(utf8_bytes "$1")
+  for window in $(xdotool search --classname . 2>/dev/null); do
+    [[ $(net_wm_name_bytes "$window") == "$want" ]] && echo "$window"
+  done
+  return 0
+}
+
+# The first window titled <title>, once there (waits up to <seconds>);
+# fails when none comes.
+window_titled() {  # title seconds
+  local deadline=$((SECONDS + $2)) found
+  while :; do
+    found=$(windows_titled "$1" | head -n1)
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# The id of the program's main window, once it is there (up to 30 s).
 #   usage: main=$(main_window)
 main_window() {
-  timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1 | grep . || fail "the main window never appeared"
+  window_titled 'もふぱれ' 30 || fail "the main window never appeared"
+}
+# The About box, once it is there (up to 10 s).
+about_window() {
+  window_titled 'about' 10 || fail "the About box never appeared"
 }
 
 # Starts the program (sets `pid`, ended with the script) and waits for its
@@ -46,16 +84,33 @@ launch_program() {
   main=$(main_window)
 }
 
-# openbox with the tests' settings; it ends with the X server.
+# openbox with the tests' settings; it ends with the X server. Ready when
+# the root window names a check window that names itself back
+# (_NET_SUPPORTING_WM_CHECK): only a running manager has set both. A busy
+# machine can take many seconds; one that has not come up in 60 s is ended
+# and started once more.
 start_window_manager() {
-  openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >/dev/null 2>&1 &
-  # A busy machine can take seconds to start it: wait up to 30 s.
-  local deadline=$((SECONDS + 30))
-  while ((SECONDS < deadline)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
-    sleep 0.05
+  local attempt wm
+  for attempt in 1 2; do
+    openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >/dev/null 2>&1 &
+    wm=$!
+    wait_for_window_manager "$wm" 60 && return 0
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    echo "openbox did not come up (attempt $attempt)" >&2
   done
   fail "openbox did not start"
+}
+wait_for_window_manager() {  # pid seconds
+  local deadline=$((SECONDS + $2)) check
+  while ((SECONDS < deadline)); do
+    kill -0 "$1" 2>/dev/null || return 1
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*$') &&
+      xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check\$" &&
+      return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # The client area of a window (inside the manager's frame) in screen
