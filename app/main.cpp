@@ -1,6 +1,7 @@
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
+#include "services/X11WindowName.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int main(int, char* argv[])
     installCaptionFont();
 
     Form1 window;
+    keepWindowNameReadable(window);
     window.show();
     return QApplication::exec();
 }

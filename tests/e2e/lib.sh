@@ -90,14 +90,15 @@ launch_program() {
 # machine can take many seconds; one that has not come up in 60 s is ended
 # and started once more.
 start_window_manager() {
-  local attempt wm
+  local attempt wm log
+  log=$(mktemp)
   for attempt in 1 2; do
-    openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >/dev/null 2>&1 &
+    openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" >"$log" 2>&1 &
     wm=$!
-    wait_for_window_manager "$wm" 60 && return 0
+    wait_for_window_manager "$wm" 60 && { rm -f "$log"; return 0; }
     kill "$wm" 2>/dev/null || true
     wait "$wm" 2>/dev/null || true
-    echo "openbox did not come up (attempt $attempt)" >&2
+    echo "openbox did not come up (attempt $attempt): $(tail -n 3 "$log")" >&2
   done
   fail "openbox did not start"
 }
