@@ -3,6 +3,7 @@
 #include "app/CaptionFont.h"
 #include "app/ProgramIcon.h"
 #include "app/Twips.h"
+#include "desktop/ProgramIdentity.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,12 @@ QFont nameFont()
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+// "もふぱれ　ver 0.1": the name, a full-width space and the version.
+QString nameAndVersion()
+{
+    return QString::fromUtf8(identity::name) + QChar(0x3000) + QStringLiteral("ver ") + QString::fromUtf8(identity::version);
 }
 
 QLabel* fixedLabel(QWidget* parent, const QString& text, Qt::Alignment alignment, const QRect& geometry)
@@ -54,11 +61,11 @@ form2::form2(double tpp)
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(crispProgramIcon(Image1->width(), devicePixelRatioF()));
 
-    Label1 = fixedLabel(Frame1, QStringLiteral("もふぱれ　ver 0.1"), Qt::AlignLeft, twipsRect(1560, 360, 1935, 375, tpp));
+    Label1 = fixedLabel(Frame1, nameAndVersion(), Qt::AlignLeft, twipsRect(1560, 360, 1935, 375, tpp));
     Label1->setFont(nameFont());
-    Label2 = fixedLabel(Frame1, QStringLiteral("Mofupare Team"), Qt::AlignHCenter, twipsRect(1560, 840, 1575, 255, tpp));
-    Label3 = fixedLabel(Frame1, QStringLiteral("https://example.org/"), Qt::AlignLeft, twipsRect(1320, 1080, 2295, 255, tpp));
-    Label4 = fixedLabel(Frame1, QStringLiteral("mofu@example.org"), Qt::AlignLeft, twipsRect(1440, 1320, 1815, 255, tpp));
+    Label2 = fixedLabel(Frame1, QString::fromUtf8(identity::maker), Qt::AlignHCenter, twipsRect(1560, 840, 1575, 255, tpp));
+    Label3 = fixedLabel(Frame1, QString::fromUtf8(identity::webAddress), Qt::AlignLeft, twipsRect(1320, 1080, 2295, 255, tpp));
+    Label4 = fixedLabel(Frame1, QString::fromUtf8(identity::mail), Qt::AlignLeft, twipsRect(1440, 1320, 1815, 255, tpp));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setGeometry(twipsRect(1800, 1920, 1335, 375, tpp));

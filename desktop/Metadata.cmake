@@ -12,8 +12,10 @@ set(MOFUPARE_MAKER_ID "io.github.mofupare")
 set(MOFUPARE_MAIL "mofu@example.org")
 set(MOFUPARE_CONTACT "${MOFUPARE_MAKER} <${MOFUPARE_MAIL}>")
 set(MOFUPARE_LICENSE "MIT")
-# The web address the About box shows: the site that the maker's id names.
+# The site that the maker's id names.
 set(MOFUPARE_HOMEPAGE "https://mofupare.github.io/")
+# The same as people write it, short enough for the About box's label.
+string(REGEX REPLACE "^https://(.*)/$" "\\1" MOFUPARE_WEB_ADDRESS "${MOFUPARE_HOMEPAGE}")
 set(MOFUPARE_REPOSITORY "https://github.com/mofupare/mofupare")
 set(MOFUPARE_BUGTRACKER "${MOFUPARE_REPOSITORY}/issues")
 # The day this version was released, for the AppStream release list.

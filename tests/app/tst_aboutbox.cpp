@@ -3,12 +3,14 @@
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -26,6 +28,33 @@ QString labelTexts(const form2* box)
     return QStringList{box->Label1->text(), box->Label2->text(), box->Label3->text(), box->Label4->text(),
                        box->Command1->text(), box->windowTitle()}
         .join(QLatin1Char('|'));
+}
+
+// The untranslated texts of the built metainfo, by element name (a url
+// by "url <type>"), and the newest release's version as "release".
+QHash<QString, QString> metainfo()
+{
+    QHash<QString, QString> meta;
+    QFile file(QStringLiteral(MOFUPARE_METAINFO));
+    if (!file.open(QIODevice::ReadOnly))
+        return meta;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.attributes().hasAttribute("xml:lang"))
+            continue;
+        const QString element = xml.name().toString();
+        if (element == "release") {
+            if (!meta.contains("release"))
+                meta["release"] = xml.attributes().value("version").toString();
+        } else if (element == "url") {
+            const QString key = "url " + xml.attributes().value("type").toString();
+            meta[key] = xml.readElementText();
+        } else if (element == "name" || element == "developer_name" || element == "update_contact") {
+            if (!meta.contains(element))
+                meta[element] = xml.readElementText();
+        }
+    }
+    return meta;
 }
 
 } // namespace
@@ -103,14 +132,27 @@ private slots:
         QVERIFY(box->Label2->alignment() & Qt::AlignHCenter);
         for (const QLabel* left : {box->Label1, box->Label3, box->Label4})
             QVERIFY(left->alignment() & Qt::AlignLeft);
-        QVERIFY(box->Label3->text().contains(QLatin1String("example.org")));
-        QVERIFY(box->Label4->text().endsWith(QLatin1String("@example.org")));
         // The labels keep their size, so every text must fit in it.
         for (const QLabel* label : {box->Label1, box->Label2, box->Label3, box->Label4}) {
             const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
             QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
                      qPrintable(label->text() + QStringLiteral(" needs %1x%2").arg(needed.width()).arg(needed.height())));
         }
+    }
+
+    // The maker, the homepage, the mail address and the version are the
+    // ones the AppStream metainfo gives a software centre.
+    void saysWhatTheMetainfoSays()
+    {
+        const QHash<QString, QString> meta = metainfo();
+        const auto form = shownForm1();
+        form2* box = openAboutBox(*form);
+        QVERIFY(box);
+        QCOMPARE(box->Label1->text(), meta["name"] + QChar(0x3000) + QStringLiteral("ver ") + meta["release"]);
+        QCOMPARE(box->Label2->text(), meta["developer_name"]);
+        // The homepage as people write it: without "https://" and the last "/".
+        QCOMPARE("https://" + box->Label3->text() + "/", meta["url homepage"]);
+        QCOMPARE(box->Label4->text(), meta["update_contact"]);
     }
 
     // "ＭＳ Ｐゴシック" 12 pt; no Linux system has it, so its metric twin.
