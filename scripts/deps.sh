@@ -5,8 +5,9 @@
 # drawing surface writes to its window through libxcb itself.
 BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
-# The installed files, the .deb and their validators.
-PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
+# The installed files, the Debian package built from debian/ (debhelper,
+# and build-essential, which dpkg-buildpackage expects) and their validators.
+PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db)
 # Window managers and display servers the end-to-end tests run under.
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# The Debian package, made with cpack from the existing build: its fields
-# and exact file list, nothing for lintian to warn about, and the program unpacked from it
-# opening its window on a private X server.
-#   usage: check_deb.sh <build folder> <scratch folder> <app id> <program>
+# The Debian package as a distribution builds it: dpkg-buildpackage -b from
+# a clean copy of the source tree, with Debian's flags. Its fields agree
+# with the metainfo, it holds exactly the install's files and the Debian
+# documents, lintian has nothing at all to say about it, and the program
+# unpacked from it opens its window on a private X server. The packages are
+# left in <scratch> for packaging_reproducible.
+#   usage: check_deb.sh <source folder> <scratch folder> <app id> <program>
 set -euo pipefail
-build=$1 scratch=$2 id=$3 program=$4
+source_dir=$1 scratch=$2 id=$3 program=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-source "$here/../e2e/lib.sh"  # on_private_server, and its fail()
+source "$here/../e2e/lib.sh"  # on_private_server, window_titled, and its fail()
 on_private_server "$0" "$@"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack"; }
+echo "== dpkg-buildpackage -b -us -uc"
+build_package "$source_dir" "$scratch" "$program"
+grep -q -- '-D_FORTIFY_SOURCE=2' "$scratch/build.log" || fail "the build did not use Debian's hardening flags"
 debs=("$scratch"/"${program}"_*.deb)
-[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb"
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "dpkg-buildpackage made no single .deb"
 deb=${debs[0]}
+changes=("$scratch"/"${program}"_*.changes)
 
 echo "== dpkg-deb --info $(basename "$deb")"
 dpkg-deb --info "$deb"
@@ -26,24 +29,52 @@ for needed in qt6-qpa-plugins qt6-wayland libqt6widgets6 libqt6gui6 libc6; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-# Directories aside, exactly the files of the install, under /usr.
-same_files "package" "$(expected_files "$id" "$program" | sed 's|^|./usr/|')" \
+# Directories aside, exactly the files of the install, under /usr, and the
+# Debian changelog.
+same_files "package" \
+  "$({ expected_files "$id" "$program"; echo "share/doc/$program/changelog.Debian.gz"; } | LC_ALL=C sort | sed 's|^|./usr/|')" \
   "$(dpkg-deb --contents "$deb" | grep -v '^d' | awk '{print $NF}' | LC_ALL=C sort)"
 dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u | grep -qvx 'root/root' &&
   fail "files in the package are not owned by root"
 
-# The package is lintian-clean: errors and warnings fail (notes of level
-# info and pedantic are shown but pass).
-echo "== lintian"
-lintian --pedantic --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
-if grep -q '^[EW]:' "$scratch/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+# debian/ cannot be generated from desktop/Metadata.cmake, so it must say
+# what the metainfo built from it says.
+dpkg -x "$deb" "$scratch/root"
+metainfo=$scratch/root/usr/share/metainfo/$id.metainfo.xml
+meta() { perl -0ne "print \$1 if m{$1}s" "$metainfo"; }
+control() { sed -n "s/^$1: //p" "$source_dir/debian/control" | head -n1; }
+expect_same() {  # what got want
+  [[ $2 == "$3" ]] || fail "$1 is '$2', the metainfo says '$3'"
+}
+version=$(dpkg-deb -f "$deb" Version)
+expect_same "the package's upstream version" "${version%-*}" "$(meta '<release version="([^"]*)"')"
+expect_same "the upstream changelog's version" "$(sed -n 's/^## \([^ ]*\).*/\1/p' "$source_dir/CHANGELOG.md" | head -n1)" \
+  "$(meta '<release version="([^"]*)"')"
+expect_same "Homepage" "$(dpkg-deb -f "$deb" Homepage)" "$(meta '<url type="homepage">([^<]*)<')"
+expect_same "Vcs-Browser" "$(control Vcs-Browser)" "$(meta '<url type="vcs-browser">([^<]*)<')"
+expect_same "the Maintainer's name" "$(dpkg-deb -f "$deb" Maintainer | sed 's/ <.*//')" "$(meta '<developer_name>([^<]*)<')"
+expect_same "the Maintainer's address" "$(dpkg-deb -f "$deb" Maintainer | sed 's/.*<\(.*\)>/\1/')" \
+  "$(meta '<update_contact>([^<]*)<')"
+expect_same "the copyright's Upstream-Contact" "$(sed -n 's/^Upstream-Contact: //p' "$source_dir/debian/copyright")" \
+  "$(dpkg-deb -f "$deb" Maintainer)"
+
+# Lintian at its most talkative has nothing to say about the packages:
+# no tag at all, and any override must say why (a comment above it).
+echo "== lintian --pedantic -I -E"
+lintian --pedantic -I -E --show-overrides "${changes[@]}" 2>&1 |
+  grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
+[[ ! -s $scratch/lintian.txt ]] || fail "lintian reports the tags above"
+for overrides in "$source_dir"/debian/*lintian-overrides; do
+  [[ -f $overrides ]] || continue
+  awk '!/^#/ && NF && prev !~ /^#/ { bad = 1; print FILENAME ": " $0 } { prev = $0 } END { exit bad }' "$overrides" >&2 ||
+    fail "a lintian override without a comment that says why"
+done
 
 # The program as the package installs it starts and shows its window.
-dpkg -x "$deb" "$scratch/root"
 "$scratch/root/usr/bin/$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --name '^もふぱれ$' | head -n1) || fail "the unpacked program showed no window"
+window=$(window_titled 'もふぱれ' 30) || fail "the unpacked program showed no window"
 # Qt names the window before it maps it and sets its properties: wait.
 eventually() {  # command...: true within 5 s
   for _ in $(seq 25); do "$@" && return 0; sleep 0.2; done
@@ -60,4 +91,4 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/
 [[ $wm_class == "$id" ]] || fail "the desktop entry's StartupWMClass is '$wm_class', not the application id"
 xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"\$" || fail "$(xprop -id "$window" WM_CLASS), not $wm_class"
 eventually has_icon || fail "the window has no 32 x 32 icon"
-echo "PASS: package fields and files, lintian, the unpacked program's window"
+echo "PASS: package built from source, its fields and files, lintian, the unpacked program's window"

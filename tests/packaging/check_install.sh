@@ -23,8 +23,34 @@ if grep -E ': (error|warning):' "$scratch/desktop-file-validate.txt"; then fail 
 grep -qx "Icon=$id" "$entry" || fail "the desktop entry does not name the icon by the app id"
 grep -qx "Exec=$program" "$entry" || fail "the desktop entry does not start the installed program"
 
-echo "== appstreamcli validate --no-net"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+# Both AppStream validators at their strictest. Every message they may give
+# is listed here with its reason; any other fails.
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+echo "== appstreamcli validate --pedantic --no-net"
+appstreamcli validate --pedantic --no-net "$metainfo" | tee "$scratch/appstreamcli.txt" ||
+  fail "appstreamcli validate"
+# - The application id keeps its capital: the desktop entry, the icons, the
+#   Wayland app id and WM_CLASS all carry it.
+# - <developer> is newer than Debian 12's appstreamcli (0.16), which only
+#   notes that it does not know it; <developer_name> stands beside it.
+unexplained=$(grep -E '^[EWIP]: ' "$scratch/appstreamcli.txt" |
+  grep -vE "^P: $id:[0-9]+: cid-contains-uppercase-letter $id\$" |
+  grep -vE "^I: $id:[0-9]+: unknown-tag developer\$") || true
+[[ -z $unexplained ]] || fail "appstreamcli: $unexplained"
+
+# Debian 12's appstream-util (0.8.2) predates <developer>, <branding> and
+# <supports>: its strict check fails on them with "unknown tag" and
+# nothing else, and passes the same file without them.
+echo "== appstream-util validate-strict"
+older=$scratch/older/$id.metainfo.xml
+mkdir -p "$scratch/older"
+perl -0pe 's{\s*<(developer|branding|supports)[ >].*?</\1>}{}gs' "$metainfo" >"$older"
+! grep -qE '<(developer|branding|supports)[ >]' "$older" || fail "the newer tags were not taken out"
+appstream-util validate-strict --nonet "$older" || fail "appstream-util validate-strict"
+appstream-util validate-strict --nonet "$metainfo" >"$scratch/appstream-util.txt" 2>&1 || true
+cat "$scratch/appstream-util.txt"
+unexplained=$(grep '^•' "$scratch/appstream-util.txt" | grep -vE '^• tag-invalid +: XML data contains unknown tag$') || true
+[[ -z $unexplained ]] || fail "appstream-util: $unexplained"
 # The tree as a software centre reads it: metainfo, desktop entry and icon
 # found and matching one another.
 echo "== appstreamcli validate-tree --no-net"
@@ -34,12 +60,24 @@ echo "== man page"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "man reports: $warnings"
 zcat "$prefix/share/man/man1/$program.1.gz" | grep '^\.SH OPTIONS' >/dev/null || fail "the man page says nothing about options"
+# The status the program ends with where there is no desktop is one the
+# man page explains.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM "$prefix/bin/$program" 2>/dev/null || status=$?
+[[ $status != 0 ]] || fail "the program ended with status 0 with no desktop"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$prefix/share/man/man1/$program.1.gz" 2>/dev/null |
+  sed -n '/^EXIT STATUS/,/^[A-Z]/p' | grep -E "^ +$status\b" >/dev/null ||
+  fail "the man page's EXIT STATUS does not give status $status, the one without a desktop"
 
 # Every icon has its size, and the large ones are exactly the 32 x 32 art
 # (or the 24 x 24 art for 48) with every pixel repeated: no smoothing.
 icon() { echo "$prefix/share/icons/hicolor/$1x$1/apps/$id.png"; }
 for size in 16 22 24 32 48 64 128 256; do
   [[ $(identify -format '%wx%h' "$(icon "$size")") == "${size}x${size}" ]] || fail "icon $size has the wrong size"
+  # Its corners are clear, whatever the size, so it sits on any background.
+  last=$((size - 1))
+  corners=$(convert "$(icon "$size")" -format "%[fx:p{0,0}.a] %[fx:p{$last,0}.a] %[fx:p{0,$last}.a] %[fx:p{$last,$last}.a]" info:)
+  [[ $corners == "0 0 0 0" ]] || fail "icon $size has opaque corners (alpha $corners)"
 done
 for pair in 64:32 128:32 256:32 48:24; do
   size=${pair%:*} art=${pair#*:}
