@@ -4,6 +4,8 @@
 #include "desktop/icons/mofupare-24.xpm"
 #include "desktop/icons/mofupare-32.xpm"
 
+#include <utility>
+
 namespace {
 
 // Whole-pixel scaling: each source pixel becomes factor x factor copies.
@@ -35,7 +37,15 @@ QImage iconArt(int artSize)
 
 QImage iconPicture(const IconPicture& picture)
 {
-    return scaledByWholePixels(iconArt(picture.artSize), picture.factor, picture.crop);
+    QImage out = scaledByWholePixels(iconArt(picture.artSize), picture.factor, picture.crop);
+    // Cut out of its margin, the art keeps clear corners, as the 16 x 16
+    // art does: no size shows a square on a coloured panel.
+    if (picture.crop > 0) {
+        const int last = out.width() - 1;
+        for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+            out.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    return out;
 }
 
 QImage crispIconPicture(int pixels)

@@ -6,7 +6,8 @@
 // the program's own windows alike. Each is made from hand-drawn pixel art
 // (icons/mofupare-16.xpm, -24.xpm, -32.xpm) by whole-pixel scaling only:
 // every pixel of the art becomes factor x factor pixels of one colour, then
-// `crop` pixels are cut from each edge (the art's transparent margin). No
+// `crop` pixels are cut from each edge (the art's transparent margin; the
+// four corners of what is left are then made clear). No
 // pixel is ever blended, so the pictures stay crisp and keep the art's own
 // colours.
 struct IconPicture {

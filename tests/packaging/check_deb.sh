@@ -29,10 +29,11 @@ for needed in qt6-qpa-plugins qt6-wayland libqt6widgets6 libqt6gui6 libc6; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-# Directories aside, exactly the files of the install, under /usr, and the
-# Debian changelog.
+# Directories aside, exactly the files of the install, under /usr, the
+# Debian changelog and lintian's overrides.
 same_files "package" \
-  "$({ expected_files "$id" "$program"; echo "share/doc/$program/changelog.Debian.gz"; } | LC_ALL=C sort | sed 's|^|./usr/|')" \
+  "$({ expected_files "$id" "$program"; echo "share/doc/$program/changelog.Debian.gz"
+       echo "share/lintian/overrides/$program"; } | LC_ALL=C sort | sed 's|^|./usr/|')" \
   "$(dpkg-deb --contents "$deb" | grep -v '^d' | awk '{print $NF}' | LC_ALL=C sort)"
 dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u | grep -qvx 'root/root' &&
   fail "files in the package are not owned by root"
@@ -59,11 +60,13 @@ expect_same "the copyright's Upstream-Contact" "$(sed -n 's/^Upstream-Contact: /
   "$(dpkg-deb -f "$deb" Maintainer)"
 
 # Lintian at its most talkative has nothing to say about the packages:
-# no tag at all, and any override must say why (a comment above it).
+# no tag at all, and every override says why (a comment above it). The
+# overridden tags are shown too.
 echo "== lintian --pedantic -I -E"
-lintian --pedantic -I -E --show-overrides "${changes[@]}" 2>&1 |
+lintian --pedantic -I -E "${changes[@]}" 2>&1 |
   grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
 [[ ! -s $scratch/lintian.txt ]] || fail "lintian reports the tags above"
+lintian --pedantic -I -E --show-overrides "${changes[@]}" 2>&1 | grep '^O: ' || true
 for overrides in "$source_dir"/debian/*lintian-overrides; do
   [[ -f $overrides ]] || continue
   awk '!/^#/ && NF && prev !~ /^#/ { bad = 1; print FILENAME ": " $0 } { prev = $0 } END { exit bad }' "$overrides" >&2 ||
