@@ -34,7 +34,9 @@ with_display() {
   if [[ -n ${DISPLAY:-} ]]; then
     "$@"
   else
-    xvfb-run -a -s '-screen 0 1024x768x24' "$@"
+    # The end-to-end tests' own way to start a private X server: it
+    # picks a free display itself and waits for a slow start.
+    tests/e2e/private_server.sh 24 "$@"
   fi
 }
 
