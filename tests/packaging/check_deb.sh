@@ -67,7 +67,21 @@ lintian --pedantic -I -E "${changes[@]}" 2>&1 |
   grep -v 'running with root privileges' | tee "$scratch/lintian.txt" || true
 [[ ! -s $scratch/lintian.txt ]] || fail "lintian reports the tags above"
 lintian --pedantic -I -E --show-overrides "${changes[@]}" 2>&1 | grep '^O: ' || true
-for overrides in "$source_dir"/debian/*lintian-overrides; do
+# The source package as well: an upstream tarball of the sources without
+# debian/, and debian/ beside it.
+echo "== lintian --pedantic -I -E on the source package"
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=$scratch/source/$program-${version%-*}
+copy_source "$source_dir" "$upstream"
+tar -C "$scratch/source" --exclude="$(basename "$upstream")/debian" -cJf \
+  "$scratch/source/${program}_${version%-*}.orig.tar.xz" "$(basename "$upstream")"
+(cd "$upstream" && dpkg-source -b .) >"$scratch/source/dpkg-source.log" 2>&1 ||
+  { cat "$scratch/source/dpkg-source.log" >&2; fail "dpkg-source"; }
+lintian --pedantic -I -E "$scratch/source/${program}_$version.dsc" 2>&1 |
+  grep -v 'running with root privileges' | tee "$scratch/lintian-source.txt" || true
+[[ ! -s $scratch/lintian-source.txt ]] || fail "lintian reports the tags above on the source package"
+lintian --pedantic -I -E --show-overrides "$scratch/source/${program}_$version.dsc" 2>&1 | grep '^O: ' || true
+for overrides in "$source_dir"/debian/*lintian-overrides "$source_dir"/debian/source/lintian-overrides; do
   [[ -f $overrides ]] || continue
   awk '!/^#/ && NF && prev !~ /^#/ { bad = 1; print FILENAME ": " $0 } { prev = $0 } END { exit bad }' "$overrides" >&2 ||
     fail "a lintian override without a comment that says why"
