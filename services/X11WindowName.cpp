@@ -29,12 +29,21 @@ xcb_atom_t utf8StringAtom(xcb_connection_t* c)
     return atom;
 }
 
+// The X connection when the windows are on X11. (Other platforms may offer
+// the X11 interface too: offscreen does, with no connection.)
+xcb_connection_t* x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 void writeWindowName(const QWidget& topLevel)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !topLevel.testAttribute(Qt::WA_WState_Created))
+    xcb_connection_t* c = x11Connection();
+    if (!c || !topLevel.testAttribute(Qt::WA_WState_Created))
         return;
-    xcb_connection_t* c = x11->connection();
     static const xcb_atom_t utf8String = utf8StringAtom(c);
     if (utf8String == XCB_ATOM_NONE)
         return;
@@ -73,7 +82,7 @@ public:
 
 void keepWindowNameReadable(QWidget& topLevel)
 {
-    if (localeIsUtf8() || !qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (localeIsUtf8() || !x11Connection())
         return;
     topLevel.installEventFilter(new WindowNameWriter(&topLevel));
     writeWindowName(topLevel);  // the window may exist already
