@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "accessibility/MenuBarAccess.h"
 #include "app/MenuTable.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
@@ -78,6 +79,7 @@ void Form1::buildMenus()
         connect(action, &QAction::triggered, this, [this, handler = row.handler] { (this->*handler)(); });
         items_.push_back(action);
     }
+    makeMenuBarAccessible(menuBar());
 }
 
 void Form1::showEvent(QShowEvent* event)

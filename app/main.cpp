@@ -1,3 +1,4 @@
+#include "accessibility/AccessibleRoles.h"
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
@@ -13,6 +14,8 @@ int main(int, char* argv[])
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    // Before the application object, which may already be asked for them.
+    installAccessibleRoles();
     holdStartMessages();
     QApplication app(qtArgc, qtArgv);
     passOnStartMessages();
