@@ -183,6 +183,9 @@ void Form1::showAboutBox()
 {
     if (!about_)
         about_ = new form2(surface_->twipsPerPixel());
+    // The box offers no minimise button, but the window manager may still
+    // minimise it; show() alone would leave it so.
+    about_->setWindowState(about_->windowState() & ~Qt::WindowMinimized);
     about_->show();
     about_->raise();
     about_->activateWindow();
