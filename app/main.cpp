@@ -18,6 +18,12 @@ int main(int, char* argv[])
     installAccessibleRoles();
     holdStartMessages();
     QApplication app(qtArgc, qtArgv);
+    if (!screenCanPaint()) {
+        // One line, as when there is no desktop: no window opens, and what
+        // Qt said while connecting stays held back.
+        reportScreenCannotPaint();
+        return NoDesktopStatus;
+    }
     passOnStartMessages();
     // The desktop entry's name is the Wayland app id; the application name
     // is the class of WM_CLASS on X11 (read when the first window is made).
