@@ -223,8 +223,11 @@ def choose(path):
     def listen(event):
         heard.append((event.source.parent.name, event.source.name, event.detail1))
 
+    # The registry tells the program of a new listener before it answers
+    # us, so the program knows of it before the action arrives; the pause
+    # is only a margin.
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:checked")
-    pump(0.2)  # the registration reaches the program before the action does
+    pump(0.2)
     item = item_at(path)
     try:
         if not item.queryAction().doAction(action_names(item).index("Press")):

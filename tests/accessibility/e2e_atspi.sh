@@ -58,11 +58,17 @@ drag 30 30 40 35 50 40 60 45 70 50 80 55
 client choose いろ あか
 client choose ペン ふつう ふとい
 drag $((half + 30)) 30 $((half + 60)) 45 $((half + 90)) 60
-import -window root "$shots/1-drawn.png"
+# The surface shows its shapes at the next display frame; a busy machine
+# may take a while to get there.
+for _ in $(seq 50); do
+  import -window root "$shots/1-drawn.png"
+  red_right=$(count_colour "$shots/1-drawn.png" '#FA0000' $((cw - half)) "$ch" $((cx + half)) "$cy")
+  ((red_right > 300)) && break
+  sleep 0.2
+done
 white_left=$(count_colour "$shots/1-drawn.png" '#FAFAFA' "$half" "$ch" "$cx" "$cy")
 red_left=$(count_colour "$shots/1-drawn.png" '#FA0000' "$half" "$ch" "$cx" "$cy")
 white_right=$(count_colour "$shots/1-drawn.png" '#FAFAFA' $((cw - half)) "$ch" $((cx + half)) "$cy")
-red_right=$(count_colour "$shots/1-drawn.png" '#FA0000' $((cw - half)) "$ch" $((cx + half)) "$cy")
 ((white_left > 0 && red_left == 0)) || fail "before the choice: $white_left white and $red_left red pixels"
 # Three discs of the thick pen, 13 pixels across, in red alone.
 ((red_right > 300 && white_right == 0)) || fail "after あか and ふとい: $red_right red and $white_right white pixels"
