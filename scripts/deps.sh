@@ -4,14 +4,17 @@
 # a Wayland desktop. The platform headers build the tablet test. On X11 the
 # drawing surface writes to its window through libxcb itself.
 BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+# The accessibility test: a private session bus (dbus-run-session), the
+# AT-SPI bus and registry, and an AT-SPI client in Python.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 # The installed files, the Debian package built from debian/ (debhelper,
 # and build-essential, which dpkg-buildpackage expects) and their validators.
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db)
-# Window managers and display servers the end-to-end tests run under.
+# Window managers and display servers the end-to-end tests run under, and
+# the X settings they change (xrdb, xsetroot).
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).
-DESKTOP_TEST_PACKAGES=(openbox wmctrl weston fonts-dejavu-core fonts-ipafont-gothic)
+DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds.
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks: Google Benchmark; XTest for the input driver; private X

@@ -36,7 +36,7 @@ with_display() {
   else
     # The end-to-end tests' own way to start a private X server: it
     # picks a free display itself and waits for a slow start.
-    tests/e2e/private_server.sh 24 "$@"
+    tests/e2e/private_server.sh 1024x768x24 "$@"
   fi
 }
 

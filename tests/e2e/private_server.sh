@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (Xvfb, one 1024x768 screen)
-# and ends the server after it, passing on the command's exit status.
-# The server picks a free display number itself and says which once it
-# takes connections (-displayfd), so parallel tests never race for a number
-# and nothing starts before the server is ready. A busy machine may take
-# long to start it: it gets 60 s, and one more try after a failed start.
-#   usage: private_server.sh <depth> <command>...
+# Runs a command under an X server of its own (Xvfb, one screen of the
+# given size and depth, e.g. 1024x768x24) and ends the server after it,
+# passing on the command's exit status. The server picks a free display
+# number itself and says which once it takes connections (-displayfd), so
+# parallel tests never race for a number and nothing starts before the
+# server is ready. A busy machine may take long to start it: it gets 60 s,
+# and one more try after a failed start.
+#   usage: private_server.sh <width>x<height>x<depth> <command>...
 set -uo pipefail
-depth=$1
+screen=$1
 shift
 
 scratch=$(mktemp -d)
@@ -24,7 +25,7 @@ trap cleanup EXIT
 start_server() {  # seconds
   local deadline=$((SECONDS + $1))
   : >"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp 3>"$scratch/display" \
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/xvfb.log" 2>&1 &
   server=$!
   while ((SECONDS < deadline)); do
