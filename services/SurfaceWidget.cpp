@@ -50,6 +50,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // sends a hover event to the main window (QMainWindow asks for hover
     // events), a cost per event that shows nothing.
     setAttribute(Qt::WA_NoMousePropagation);
+    // Every finger on a touch screen draws (FingerEvents): the surface takes
+    // the touch events itself instead of Qt's mouse made of the first finger.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     // On X11 the surface is a window of its own that it paints itself
     // (X11Presenter), with no backing store or QPainter in between.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -278,6 +281,8 @@ QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
 
 bool SurfaceWidget::event(QEvent* event)
 {
+    if (fingers.take(event, twipsPerPixel()))
+        return true;
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();
         update();
@@ -355,9 +360,7 @@ void SurfaceWidget::endHeldStroke()
 // pixel p, W - 1 - p, then maps to exactly W - X twips.
 QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
 {
-    const QPointF at = event->position();
-    const double scale = twipsPerPixel();
-    return {(std::floor(at.x()) + 0.5) * scale, (std::floor(at.y()) + 0.5) * scale};
+    return twipsOfPixel(event->position(), twipsPerPixel());
 }
 
 // QWidget's double-click handler calls this too, so a child's fast second

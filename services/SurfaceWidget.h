@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/DirtyRects.h"
+#include "services/FingerEvents.h"
 #include "services/DrawingSurface.h"
 #include "services/Raster.h"
 #include "services/TwipFrame.h"
@@ -67,6 +68,9 @@ public:
     std::function<void(float x, float y)> onPress;
     std::function<void(float x, float y)> onMove;
     std::function<void(float x, float y)> onRelease;
+    // The fingers on a touch screen, each a pointer of its own, apart from
+    // the mouse's stroke above (FingerEvents.h).
+    FingerEvents fingers;
 
     // Device pixels per side that the kept image may always reach, whatever
     // the desktop: 4096 x 4096 RGB32 is 64 MiB.
