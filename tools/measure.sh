@@ -62,7 +62,7 @@ about() {
 }
 
 replay() {
-  echo "== replay: one script, two fresh processes"
+  echo "== replay: two scripts (the mouse, ten fingers), two fresh processes"
   local first second
   first=$(QT_QPA_PLATFORM=offscreen build/tools/mofu_measure replay)
   second=$(QT_QPA_PLATFORM=offscreen build/tools/mofu_measure replay)
