@@ -394,6 +394,44 @@ private slots:
         QCOMPARE(toQt(s.recorder.shapes()), toQt(expected.recorder.shapes()));
     }
 
+    // A stylus draws the mouse's stroke (Qt makes mouse events of its tablet
+    // events), beside the fingers' strokes: each ends only its own.
+    void stylusAndFingerDrawTogether()
+    {
+        static QPointingDevice* const tablet = [] {
+            auto* d = new QPointingDevice(QStringLiteral("test stylus"), 4242, QInputDevice::DeviceType::Stylus,
+                                          QPointingDevice::PointerType::Pen,
+                                          QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
+                                          1, 3);
+            QWindowSystemInterface::registerInputDevice(d);
+            return d;
+        }();
+        DrawnSurface s;
+        Fingers fingers(&s.widget);
+        QWindow* window = s.widget.windowHandle();
+        const auto pen = [&](QPoint at, Qt::MouseButtons tip) {
+            QWindowSystemInterface::handleTabletEvent(window, tablet, QPointF(at), s.widget.mapToGlobal(QPointF(at)),
+                                                      tip, tip ? 0.5 : 0, 0, 0, 0, 0, 0);
+            QWindowSystemInterface::flushWindowSystemEvents();
+        };
+        pen({150, 100}, Qt::LeftButton);
+        fingers.send("p1 20 20");
+        pen({154, 100}, Qt::LeftButton);
+        fingers.send("m1 24 20");
+        pen({154, 100}, Qt::NoButton);  // the tip lifted
+        fingers.send("m1 28 20");
+        pen({160, 104}, Qt::NoButton);  // hovering
+        fingers.send("r1 28 20");
+        pen({170, 110}, Qt::LeftButton);
+
+        const Reference expected({"150 100", "20 20", "154 100", "24 20", "28 20", "170 110"});
+        QCOMPARE(toQt(s.recorder.shapes()), toQt(expected.recorder.shapes()));
+        QVERIFY(s.widget.picture() == expected.widget.picture());
+        QCOMPARE(int(s.state.pressed), 1);
+        QCOMPARE(int(s.fingers.count()), 0);
+        pen({170, 110}, Qt::NoButton);
+    }
+
     // A surface hidden (minimised) while fingers are down can no longer hear
     // them lift: their strokes end then, and a finger reported moving after
     // the window is back draws nothing until it comes down again.
