@@ -47,7 +47,12 @@ QPointingDevice* touchScreen()
 // still, so Qt sees what a real device sends.
 class Fingers {
 public:
-    explicit Fingers(QWidget* widget) : widget_(widget) {}
+    // The events go to the widget's top-level window, as most platforms
+    // report them, or to `window` (a native child's own window).
+    explicit Fingers(QWidget* widget, QWindow* window = nullptr)
+        : widget_(widget), window_(window ? window : widget->window()->windowHandle())
+    {
+    }
     // Fingers still down are lifted, so Qt's record of the touch screen
     // starts the next test empty. Qt keeps its record of a cancelled touch
     // point until that id comes down and lifts again: left to a window that
@@ -92,7 +97,7 @@ public:
         }
         for (const auto& [id, global] : stillDown)
             list << point(id, QEventPoint::Stationary, global);
-        QWindowSystemInterface::handleTouchEvent(widget_->window()->windowHandle(), touchScreen(), list);
+        QWindowSystemInterface::handleTouchEvent(window_, touchScreen(), list);
         QWindowSystemInterface::flushWindowSystemEvents();
     }
 
@@ -100,7 +105,7 @@ public:
     {
         cancelled_.insert(down_.begin(), down_.end());
         down_.clear();
-        QWindowSystemInterface::handleTouchCancelEvent(widget_->window()->windowHandle(), touchScreen());
+        QWindowSystemInterface::handleTouchCancelEvent(window_, touchScreen());
         QWindowSystemInterface::flushWindowSystemEvents();
     }
 
@@ -116,6 +121,7 @@ private:
     }
 
     QWidget* widget_;
+    QWindow* window_;
     std::map<int, QPointF> down_;
     std::map<int, QPointF> cancelled_;
 };
@@ -398,6 +404,10 @@ private slots:
     // events), beside the fingers' strokes: each ends only its own.
     void stylusAndFingerDrawTogether()
     {
+        // On X11 Qt makes the mouse events of tablet events itself; the
+        // offscreen platform leaves that to a window system it has not got.
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs X11, where Qt makes mouse events of tablet events");
         static QPointingDevice* const tablet = [] {
             auto* d = new QPointingDevice(QStringLiteral("test stylus"), 4242, QInputDevice::DeviceType::Stylus,
                                           QPointingDevice::PointerType::Pen,
@@ -455,20 +465,29 @@ private slots:
     // The main window: two and then ten fingers at once in the rainbow,
     // through the program's own stroke engine and random source; the
     // picture is pixel for pixel that of one stamp per finger per event.
+    // On X11 the surface is a window of its own, and Qt's X11 backend hands
+    // it the touches the X server reports in it; elsewhere they come to the
+    // main window.
     void mainWindowDrawsEveryFinger_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("two fingers") << 2;
-        QTest::newRow("ten fingers") << 10;
+        QTest::addColumn<bool>("toSurfaceWindow");
+        QTest::newRow("two fingers, to the main window") << 2 << false;
+        QTest::newRow("ten fingers, to the main window") << 10 << false;
+        QTest::newRow("two fingers, to the surface's own X11 window") << 2 << true;
+        QTest::newRow("ten fingers, to the surface's own X11 window") << 10 << true;
     }
     void mainWindowDrawsEveryFinger()
     {
         QFETCH(int, count);
+        QFETCH(bool, toSurfaceWindow);
         const auto form = shownForm1();
         form->rainbow_Click();
         form->normalp_Click();
         SurfaceWidget* surface = form->surface();
-        Fingers fingers(surface);
+        if (toSurfaceWindow && !surface->testAttribute(Qt::WA_NativeWindow))
+            QSKIP("the surface has a window of its own on X11 only");
+        Fingers fingers(surface, toSurfaceWindow ? surface->windowHandle() : nullptr);
         QStringList stamps;
         const auto step = [&](char kind, int y) {
             QStringList points;
