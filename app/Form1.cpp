@@ -39,6 +39,7 @@ Form1::Form1(QWidget* parent)
     surface_->fingers.onMove = [this](int finger, float x, float y) { fingers_.move(stampContext_, finger, x, y); };
     surface_->fingers.onRelease = [this](int finger) { fingers_.release(finger); };
     surface_->fingers.onCancel = [this] { fingers_.cancel(); };
+    surface_->fingers.onReported = [this](std::span<const int> fingers) { fingers_.keepOnly(fingers); };
 
     // The client area starts at the surface's own size (6780 x 3990 twips);
     // the menu bar comes on top of it.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -49,6 +50,13 @@ bool FingerEvents::take(QEvent* event, double twipsPerPixel) const
             default: // stationary: a finger held still is not a motion
                 break;
             }
+        }
+        if (onReported) {
+            QVarLengthArray<int, 16> ids;
+            for (const QEventPoint& point : touch->points())
+                if (point.state() != QEventPoint::Released)
+                    ids.append(point.id());
+            onReported(std::span<const int>(ids.constData(), std::size_t(ids.size())));
         }
         event->accept();
         return true;

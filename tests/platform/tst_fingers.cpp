@@ -101,6 +101,20 @@ public:
         QWindowSystemInterface::flushWindowSystemEvents();
     }
 
+    // One touch event that lists exactly the points given, "s<id> x y" for
+    // one held still, leaving out the other fingers down.
+    void sendOnly(const QString& points)
+    {
+        QList<QWindowSystemInterface::TouchPoint> list;
+        for (const QString& text : points.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList w = text.split(u' ', Qt::SkipEmptyParts);
+            const QPointF global = widget_->mapToGlobal(QPointF(w[1].toInt(), w[2].toInt()));
+            list << point(w[0].mid(1).toInt(), w[0][0] == u's' ? QEventPoint::Stationary : QEventPoint::Updated, global);
+        }
+        QWindowSystemInterface::handleTouchEvent(window_, touchScreen(), list);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+
     void cancel()
     {
         cancelled_.insert(down_.begin(), down_.end());
@@ -185,6 +199,7 @@ struct DrawnSurface {
         widget.fingers.onMove = [this](int f, float x, float y) { fingers.move(ctx, f, x, y); };
         widget.fingers.onRelease = [this](int f) { fingers.release(f); };
         widget.fingers.onCancel = [this] { fingers.cancel(); };
+        widget.fingers.onReported = [this](std::span<const int> f) { fingers.keepOnly(f); };
         widget.move(30, 30);
         widget.resize(SurfaceSize);
         widget.show();
@@ -440,6 +455,23 @@ private slots:
         QCOMPARE(int(s.state.pressed), 1);
         QCOMPARE(int(s.fingers.count()), 0);
         pen({170, 110}, Qt::NoButton);
+    }
+
+    // Each touch event lists every finger Qt still routes to the surface;
+    // one it stops listing can never be reported lifted, so its stroke ends
+    // (Qt 6.4 stops routing fingers that came down together in one update
+    // while another was down).
+    void fingerNoLongerReportedEndsItsStroke()
+    {
+        DrawnSurface s;
+        Fingers fingers(&s.widget);
+        fingers.send("p1 20 20, p2 60 20, p3 100 20");
+        QCOMPARE(int(s.fingers.count()), 3);
+        fingers.sendOnly("m1 24 20, s3 100 20");
+        QVERIFY(s.fingers.holds(1) && s.fingers.holds(3));
+        QVERIFY(!s.fingers.holds(2));
+        const Reference expected({"20 20", "60 20", "100 20", "24 20"});
+        QCOMPARE(toQt(s.recorder.shapes()), toQt(expected.recorder.shapes()));
     }
 
     // A surface hidden (minimised) while fingers are down can no longer hear
