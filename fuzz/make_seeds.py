@@ -114,6 +114,14 @@ def ten_fingers_with_the_mouse():
     return script + f.event((1, 45, 105, 'lift'), (2, 65, 105))
 
 
+def fingers_down_together_mid_stroke():
+    f = Fingers()
+    script = wevent(W_PRESS, wpoint(200, 120)) + f.event((0, 20, 30), (1, 40, 30), (2, 60, 30))
+    script += f.event((3, 80, 30), (4, 71, 30), (5, 120, 30))   # three more in one update
+    script += f.event((3, 80, 100, 'lift'), (1, 40, 30, 'lift'))
+    return script + f.event((4, 75, 40), (5, 125, 40)) + f.event((0, 20, 30, 'lift'), (2, 60, 30, 'lift'))
+
+
 def window_seeds():
     about = lambda how: wevent(W_MENU, bytes([ABOUT_ROW, how]))
     return {
@@ -131,6 +139,9 @@ def window_seeds():
         # Ten fingers down, moving and lifting while the mouse draws, then a
         # cancel in the middle of a stroke.
         'ten-fingers-mouse-and-cancel': ten_fingers_with_the_mouse(),
+        # Three fingers down in one event while three others draw, two lifted
+        # together: Qt stops routing the three, whose lifts never arrive.
+        'fingers-down-together-mid-stroke': fingers_down_together_mid_stroke(),
     }
 
 
