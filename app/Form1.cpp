@@ -39,7 +39,6 @@ Form1::Form1(QWidget* parent)
     surface_->fingers.onMove = [this](int finger, float x, float y) { fingers_.move(stampContext_, finger, x, y); };
     surface_->fingers.onRelease = [this](int finger) { fingers_.release(finger); };
     surface_->fingers.onCancel = [this] { fingers_.cancel(); };
-    surface_->fingers.onReported = [this](std::span<const int> fingers) { fingers_.keepOnly(fingers); };
 
     // The client area starts at the surface's own size (6780 x 3990 twips);
     // the menu bar comes on top of it.
@@ -56,7 +55,10 @@ Form1::~Form1()
     surface_->onPress = nullptr;
     surface_->onMove = nullptr;
     surface_->onRelease = nullptr;
-    surface_->fingers = {};
+    surface_->fingers.onPress = nullptr;
+    surface_->fingers.onMove = nullptr;
+    surface_->fingers.onRelease = nullptr;
+    surface_->fingers.onCancel = nullptr;
 }
 
 form2* Form1::aboutBox() const

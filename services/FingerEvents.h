@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
-#include <span>
 
 class QEvent;
+class QWidget;
+class QWindow;
 
 // Twips of the pointer on logical pixel `at` of the client area: the
 // centre of that pixel, for the mouse and the fingers alike (see
@@ -13,34 +16,51 @@ class QEvent;
 QPointF twipsOfPixel(QPointF at, double twipsPerPixel);
 
 // The surface's touch-screen input: every finger is a pointer of its own.
-// Qt reports the fingers of a direct-touch device (a touch screen) as touch
-// events; each touch point is handed on by its id, in the order Qt lists it
-// in the event:
-//   a point pressed  -> onPress(id, x, y)
-//   a point moved    -> onMove(id, x, y)
-//   a point released -> onRelease(id)
+// A touch screen's fingers come as touch events, each listing the touch
+// points by id; they are handed on in the order the event lists them:
+//   a point pressed on the surface -> onPress(id, x, y)
+//   a point moved                  -> onMove(id, x, y)
+//   a point released               -> onRelease(id)
 //   a point that stays where it was draws nothing, so a finger held still
 //   stamps once;
 //   a cancelled touch sequence -> onCancel(), as does hiding the surface,
-//   after which no release can reach it;
-//   and after each touch event, onReported(ids): every point the event
-//   lists as still down, moved or held still. Qt lists in each event all the points it
-//   still routes to the surface, so a finger missing from it will never be
-//   reported lifted: Qt 6.4 stops routing points that came down together in
-//   one update while another finger was down (a Wayland frame can carry
-//   such; X11 reports each touch in an event of its own).
-// The touch events are accepted, so Qt makes no mouse events of them; and a
-// mouse event that the window system or Qt made of a finger anyway (its
-// device is a touch screen) is swallowed, so no finger ever stamps twice.
-// Touch pads, stylus tablets and the mouse take Qt's usual road.
-struct FingerEvents {
+//   after which no release can reach it.
+// The fingers are read from the touch events of the window they arrive at
+// (the main window, or on X11 the surface's own window), before Qt shares
+// their points out among its widgets: Qt 6.4 loses the later events of
+// points that came down together in one event while another finger was
+// down (a Wayland frame can carry such), and of those the surface would
+// hear neither motion nor release. A press counts when it lands on the
+// surface; motions and releases of other points are the stroke engine's to
+// ignore. While a menu is open Qt gives touches to it as mouse events, and
+// so does the surface: no press counts.
+// The surface still accepts the touch events Qt hands it, so Qt makes no
+// mouse events of them; and a mouse event that the window system or Qt
+// made of a finger anyway (its device is a touch screen) is swallowed, so
+// no finger ever stamps twice. Touch pads, stylus tablets and the mouse
+// take Qt's usual road.
+class FingerEvents : public QObject {
+public:
     std::function<void(int finger, float x, float y)> onPress;
     std::function<void(int finger, float x, float y)> onMove;
     std::function<void(int finger)> onRelease;
     std::function<void()> onCancel;
-    std::function<void(std::span<const int> fingers)> onReported;
 
-    // True when the event was a finger's and has been handled; the widget
-    // then does nothing more with it.
-    bool take(QEvent* event, double twipsPerPixel) const;
+    // Every event of the surface passes here first. True when it was a
+    // finger's and has been handled; the surface then does nothing more with
+    // it. `twipsPerPixel` is the surface's current scale.
+    bool take(QWidget* surface, QEvent* event, double twipsPerPixel);
+
+protected:
+    // The touch events of the windows the fingers arrive at.
+    bool eventFilter(QObject* window, QEvent* event) override;
+
+private:
+    void watchWindows();
+    void handOn(const class QTouchEvent& touch);
+
+    QPointer<QWidget> surface_;
+    double twipsPerPixel_ = 15;
+    QPointer<QWindow> topWindow_;
+    QPointer<QWindow> ownWindow_;
 };

@@ -282,7 +282,7 @@ QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
 
 bool SurfaceWidget::event(QEvent* event)
 {
-    if (fingers.take(event, twipsPerPixel()))
+    if (fingers.take(this, event, twipsPerPixel()))
         return true;
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();

@@ -29,12 +29,6 @@ void FingerStrokes::cancel()
     held_.clear();
 }
 
-void FingerStrokes::keepOnly(std::span<const int> reported)
-{
-    const auto gone = [&](int finger) { return std::find(reported.begin(), reported.end(), finger) == reported.end(); };
-    held_.erase(std::remove_if(held_.begin(), held_.end(), gone), held_.end());
-}
-
 bool FingerStrokes::holds(int finger) const
 {
     return std::find(held_.begin(), held_.end(), finger) != held_.end();

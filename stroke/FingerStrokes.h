@@ -3,7 +3,6 @@
 #include "stroke/StampContext.h"
 
 #include <cstddef>
-#include <span>
 #include <vector>
 
 // The fingers on a touch screen, each a pointer of its own: every finger
@@ -26,9 +25,6 @@ public:
     // The touch sequence was taken away (or can no longer reach the window):
     // every finger's stroke ends and nothing is drawn.
     void cancel();
-    // The fingers the window system still reports on the surface: any other
-    // finger's stroke ends, since no release of it can come any more.
-    void keepOnly(std::span<const int> reported);
 
     bool holds(int finger) const;
     std::size_t count() const { return held_.size(); }

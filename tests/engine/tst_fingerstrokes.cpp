@@ -12,7 +12,6 @@ namespace {
 // Runs a script of pointer events, separated by ';':
 //   f<id> x y   finger <id> down      m<id> x y   finger <id> moves
 //   u<id>       finger <id> lifted    cancel      the touch sequence cancelled
-//   only <ids>  the window system reports only these fingers (comma-separated)
 //   D x y       mouse button down     M x y       mouse motion
 //   U           mouse button up
 void run(const QString& script, FingerStrokes& fingers, StampContext& ctx)
@@ -22,14 +21,8 @@ void run(const QString& script, FingerStrokes& fingers, StampContext& ctx)
         const QChar kind = w[0][0];
         const int id = w[0].mid(1).toInt();
         const float x = w.size() > 2 ? w[1].toFloat() : 0, y = w.size() > 2 ? w[2].toFloat() : 0;
-        if (w[0] == QLatin1String("cancel")) {
+        if (w[0] == QLatin1String("cancel"))
             fingers.cancel();
-        } else if (w[0] == QLatin1String("only")) {
-            std::vector<int> reported;
-            for (const QString& id : w.value(1).split(u',', Qt::SkipEmptyParts))
-                reported.push_back(id.toInt());
-            fingers.keepOnly(reported);
-        }
         else if (kind == u'f')
             fingers.press(ctx, id, x, y);
         else if (kind == u'm')
@@ -84,11 +77,6 @@ private slots:
         QTest::newRow("after a cancel a new press starts a stroke again")
             << "f1 10 10; cancel; f1 40 40; m1 50 50"
             << discsAt({"10 10", "40 40", "50 50"}) << QList<int>{1} << 0;
-        QTest::newRow("fingers no longer reported end their strokes, the others go on")
-            << "f1 10 10; f2 20 20; f3 30 30; only 3,1; m1 11 11; m2 22 22; m3 33 33"
-            << discsAt({"10 10", "20 20", "30 30", "11 11", "33 33"}) << QList<int>{1, 3} << 0;
-        QTest::newRow("no finger reported: every stroke ends")
-            << "f1 10 10; f2 20 20; only; m1 11 11" << discsAt({"10 10", "20 20"}) << QList<int>{} << 0;
         QTest::newRow("a finger held still stamps once")
             << "f3 60 60" << discsAt({"60 60"}) << QList<int>{3} << 0;
         QTest::newRow("motion of a finger that never came down draws nothing")

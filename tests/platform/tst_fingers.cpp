@@ -101,20 +101,6 @@ public:
         QWindowSystemInterface::flushWindowSystemEvents();
     }
 
-    // One touch event that lists exactly the points given, "s<id> x y" for
-    // one held still, leaving out the other fingers down.
-    void sendOnly(const QString& points)
-    {
-        QList<QWindowSystemInterface::TouchPoint> list;
-        for (const QString& text : points.split(u',', Qt::SkipEmptyParts)) {
-            const QStringList w = text.split(u' ', Qt::SkipEmptyParts);
-            const QPointF global = widget_->mapToGlobal(QPointF(w[1].toInt(), w[2].toInt()));
-            list << point(w[0].mid(1).toInt(), w[0][0] == u's' ? QEventPoint::Stationary : QEventPoint::Updated, global);
-        }
-        QWindowSystemInterface::handleTouchEvent(window_, touchScreen(), list);
-        QWindowSystemInterface::flushWindowSystemEvents();
-    }
-
     void cancel()
     {
         cancelled_.insert(down_.begin(), down_.end());
@@ -199,7 +185,6 @@ struct DrawnSurface {
         widget.fingers.onMove = [this](int f, float x, float y) { fingers.move(ctx, f, x, y); };
         widget.fingers.onRelease = [this](int f) { fingers.release(f); };
         widget.fingers.onCancel = [this] { fingers.cancel(); };
-        widget.fingers.onReported = [this](std::span<const int> f) { fingers.keepOnly(f); };
         widget.move(30, 30);
         widget.resize(SurfaceSize);
         widget.show();
@@ -329,6 +314,12 @@ private slots:
             {"a finger lifted and the same id down again while another is held",
              "p1 20 20; p2 70 20; r2 70 20; p2 90 90, m1 24 20; m2 94 90; r1 24 20; r2 94 90",
              {"20 20", "70 20", "90 90", "24 20", "94 90"}, 0, 0},
+            {"three fingers down together while others draw, all drawing on",
+             "p1 20 30, p2 40 30, p3 60 30; p4 80 30, p5 100 30, p6 120 30; m4 84 34, m5 104 34, m6 124 34;"
+             "r4 84 34, r2 40 30; m5 108 38, m1 24 34; r1 24 34, r3 60 30, r5 108 38, r6 124 34",
+             {"20 30", "40 30", "60 30", "80 30", "100 30", "120 30", "84 34", "104 34", "124 34", "108 38",
+              "24 34"},
+             0, 0},
             {"a finger held still stamps once while another moves",
              "p1 40 40; p2 100 40; m2 104 44; m2 108 48; m2 112 52",
              {"40 40", "100 40", "104 44", "108 48", "112 52"}, 2, 0},
@@ -455,23 +446,6 @@ private slots:
         QCOMPARE(int(s.state.pressed), 1);
         QCOMPARE(int(s.fingers.count()), 0);
         pen({170, 110}, Qt::NoButton);
-    }
-
-    // Each touch event lists every finger Qt still routes to the surface;
-    // one it stops listing can never be reported lifted, so its stroke ends
-    // (Qt 6.4 stops routing fingers that came down together in one update
-    // while another was down).
-    void fingerNoLongerReportedEndsItsStroke()
-    {
-        DrawnSurface s;
-        Fingers fingers(&s.widget);
-        fingers.send("p1 20 20, p2 60 20, p3 100 20");
-        QCOMPARE(int(s.fingers.count()), 3);
-        fingers.sendOnly("m1 24 20, s3 100 20");
-        QVERIFY(s.fingers.holds(1) && s.fingers.holds(3));
-        QVERIFY(!s.fingers.holds(2));
-        const Reference expected({"20 20", "60 20", "100 20", "24 20"});
-        QCOMPARE(toQt(s.recorder.shapes()), toQt(expected.recorder.shapes()));
     }
 
     // A surface hidden (minimised) while fingers are down can no longer hear
