@@ -448,6 +448,31 @@ private slots:
         pen({170, 110}, Qt::NoButton);
     }
 
+    // While a menu is open a finger on the picture only closes it, as a
+    // mouse press there does: Qt gives the touch to the menu as a mouse
+    // press, and the finger draws nothing until it comes down again.
+    void fingerOnThePictureWhileAMenuIsOpenDrawsNothing()
+    {
+        const auto form = shownForm1();
+        QMenu* menu = namedMenu(*form, "pen");
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        SurfaceWidget* surface = form->surface();
+        const QImage before = surface->picture();
+        {
+            Fingers fingers(surface);
+            fingers.send("p1 300 150");
+            QTRY_VERIFY(!menu->isVisible());
+            fingers.send("m1 310 150");
+            QCOMPARE(int(form->fingerStrokes().count()), 0);
+        }
+        QVERIFY(surface->picture() == before);
+        Fingers fingers(surface);
+        fingers.send("p2 320 150");
+        QCOMPARE(int(form->fingerStrokes().count()), 1);
+        QVERIFY(surface->picture() != before);
+    }
+
     // A surface hidden (minimised) while fingers are down can no longer hear
     // them lift: their strokes end then, and a finger reported moving after
     // the window is back draws nothing until it comes down again.
