@@ -38,11 +38,11 @@ QPointF twipsOfPixel(QPointF at, double twipsPerPixel)
 
 bool FingerEvents::take(QWidget* surface, QEvent* event, double twipsPerPixel)
 {
-    surface_ = surface;
     twipsPerPixel_ = twipsPerPixel;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::WinIdChange:
+        surface_ = surface;
         watchWindows();
         return false;
     case QEvent::Hide:

@@ -59,7 +59,7 @@ private:
     void watchWindows();
     void handOn(const class QTouchEvent& touch);
 
-    QPointer<QWidget> surface_;
+    QWidget* surface_ = nullptr;  // the widget this is a part of: set when it is shown
     double twipsPerPixel_ = 15;
     QPointer<QWindow> topWindow_;
     QPointer<QWindow> ownWindow_;
