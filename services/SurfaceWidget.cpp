@@ -1,7 +1,9 @@
 #include "services/SurfaceWidget.h"
 #include "services/X11Presenter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,10 +59,12 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+    // Shapes are shown when the event loop has run out of events to hand
+    // over and may sleep; the timer only serves loops that never sleep.
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            &SurfaceWidget::presentGathered);
     presentTimer_.setSingleShot(true);
-    presentTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
-    clock_.start();
+    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentGathered);
     imageAllocator = blackImage;
     // The scale only: the image waits for the first show or shape, since a
     // widget's size before it is shown is a default, not the window's.
@@ -189,42 +193,54 @@ TwipFrame SurfaceWidget::frame() const
     return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
 }
 
-// The rectangle is shown with the frame's other shapes. When a frame has
-// passed since the last one was shown, that is as soon as the event that
-// drew it is handled (a zero timer: the program is awake anyway). Otherwise
-// a timer shows it at the latest one frame after the frame's first shape;
-// while the pointer keeps moving, an event finds the frame due first and
-// the timer never has to wake the program.
+// The rectangle is shown with the other shapes the pending events draw: when
+// the event loop has handed over every event it holds and is about to wait
+// for more (aboutToBlock), whatever the events drew goes out in one write.
+// A single motion is thus on screen before the program sleeps again, and a
+// burst that queued up while the program was busy costs one write per pass
+// of the loop, not one per shape. Nothing is armed or posted per shape: the
+// loop announces that it may sleep on every pass anyway.
+//
+// A loop that processes events without ever waiting (QTest::qWait, or a
+// busy caller of processEvents) never announces it, so the first shape
+// after a present also arms a timer that shows it at the latest a frame
+// later; while the loop keeps sleeping the timer finds nothing to do.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
-    const bool firstOfFrame = touched_.isEmpty();
     touched_.add(touched);
-    if (clock_.nsecsElapsed() - lastPresentNs_ >= frameNs_) {
-        if (!presentTimer_.isActive() || presentTimer_.interval() != 0)
-            presentTimer_.start(0);
-    } else if (firstOfFrame) {
+    if (!presentTimer_.isActive())
         presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
-    }
 }
 
+void SurfaceWidget::presentGathered()
+{
+    if (!touched_.isEmpty())
+        presentTouched();
+}
+
+// The logical region is built only for someone who asked for it (a test, or
+// Qt's own painting): on X11 the rectangles go to the window as they are.
 void SurfaceWidget::presentTouched()
 {
-    lastPresentNs_ = clock_.nsecsElapsed();
-    QRegion region;
-    for (const raster::PixelRect& r : touched_)
-        region += logicalRect(r);
-    if (X11Presenter* x11 = ownWindowPresenter()) {
-        std::vector<QRect> rects;
+    static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
+    X11Presenter* x11 = ownWindowPresenter();
+    if (x11) {
+        presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
-            rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        x11->put(image_, rects);
-    } else {
-        update(region);
+            presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        x11->put(image_, presentRects_);
+    }
+    if (!x11 || isSignalConnected(presentedSignal)) {
+        QRegion region;
+        for (const raster::PixelRect& r : touched_)
+            region += logicalRect(r);
+        if (!x11)
+            update(region);
+        emit presented(region);
     }
     touched_.clear();
-    emit presented(region);
 }
 
 QPaintEngine* SurfaceWidget::paintEngine() const
