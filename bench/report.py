@@ -129,6 +129,59 @@ else:
         missing(figure, "whole.json missing", "")
 
 
+# --- input-to-pixel latency on X11 ----------------------------------------
+def percentile(sorted_values, p):
+    """Nearest rank: the value at or below which p percent of them lie."""
+    if not sorted_values:
+        return float("nan")
+    k = max(0, min(len(sorted_values) - 1, int(round(p / 100 * len(sorted_values) + 0.5)) - 1))
+    return sorted_values[k]
+
+
+def drag_figures(moves, keep_stalled=True):
+    """p50, p95, p99 and max in ms of one drag's moves ([latency_us, stalled]);
+    moves never seen count as lost, not as figures."""
+    values = sorted(us / 1000 for us, stalled in moves if us >= 0 and (keep_stalled or not stalled))
+    return {"p50": percentile(values, 50), "p95": percentile(values, 95), "p99": percentile(values, 99),
+            "max": values[-1] if values else float("nan")}
+
+
+def latency_rows(samples, moves):
+    names = {"program": "the program", "bare_paint": "bare Qt window painting a 13×13 square per motion",
+             "xlib": "Xlib window filling the square at once"}
+    for interval, by_target in samples.items():
+        ms = int(interval) / 1000
+        stalled = sum(st for drag in by_target["program"] + by_target["bare_paint"] for _, st in drag)
+        lost = {n: sum(us < 0 for drag in d for us, _ in drag) for n, d in by_target.items()}
+        for keep in (True, False):
+            figures = {n: [drag_figures(d, keep) for d in drags] for n, drags in by_target.items()}
+            if not keep and stalled == 0:
+                break
+            label = "all moves" if keep else f"without the {stalled} stalled moves"
+            for p, goal in (("p50", 2.0), ("p95", 2.0), ("p99", None), ("max", None)):
+                mine = [f[p] for f in figures["program"]]
+                bare = [f[p] for f in figures["bare_paint"]]
+                floor = [f[p] for f in figures["xlib"]]
+                r = statistics.median(a / b for a, b in zip(mine, bare))
+                row(f"X11 latency, XTest motion to the spot's first change (DAMAGE, read back), paced drag of "
+                    f"{moves} moves {ms:g} ms apart, ふとい, {p}, {label} ({len(mine)} rounds)",
+                    spread(mine, "ms", digits=2),
+                    "bare painting Qt window: " + spread(bare, "ms", digits=2) + "; Xlib floor: "
+                    + spread(floor, "ms", digits=2), r,
+                    "—" if goal is None else f"≤ {goal:g}",
+                    None if goal is None else r <= goal)
+        if any(lost.values()):
+            rows.append((f"X11 latency at {ms:g} ms: moves never seen", ", ".join(f"{n}: {v}" for n, v in lost.items()),
+                         "—", "—", "—", "—"))
+
+
+latency = load("latency.json")
+if latency:
+    latency_rows(latency["x11"], latency["moves"])
+else:
+    missing("X11 latency", "latency.json missing", "≤ 2")
+
+
 # --- Google Benchmark figures ---------------------------------------------
 def runs(data):
     """Per-benchmark lists of repetition times, in ns."""

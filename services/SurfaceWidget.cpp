@@ -64,7 +64,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &SurfaceWidget::presentGathered);
     presentTimer_.setSingleShot(true);
-    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentGathered);
+    connect(&presentTimer_, &QTimer::timeout, this, [this] {
+        if (!touched_.isEmpty())
+            presentTouched();
+    });
+    clock_.start();
     imageAllocator = blackImage;
     // The scale only: the image waits for the first show or shape, since a
     // widget's size before it is shown is a default, not the window's.
@@ -201,6 +205,13 @@ TwipFrame SurfaceWidget::frame() const
 // of the loop, not one per shape. Nothing is armed or posted per shape: the
 // loop announces that it may sleep on every pass anyway.
 //
+// Where Qt paints the surface (Wayland, and X11 visuals the presenter
+// cannot write), each present costs a paint and, on Wayland, a copy of the
+// whole window into a fresh buffer before the commit. There the shapes are
+// shown at once only when a frame has passed since the last present, and
+// otherwise when the frame is over: a lone stroke shows at once and a drag
+// costs one commit per frame, as the compositor shows no more than that.
+//
 // A loop that processes events without ever waiting (QTest::qWait, or a
 // busy caller of processEvents) never announces it, so the first shape
 // after a present also arms a timer that shows it at the latest a frame
@@ -216,8 +227,11 @@ void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 
 void SurfaceWidget::presentGathered()
 {
-    if (!touched_.isEmpty())
-        presentTouched();
+    if (touched_.isEmpty())
+        return;
+    if (!ownWindowPresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
+        return;  // the frame's timer shows it
+    presentTouched();
 }
 
 // The logical region is built only for someone who asked for it (a test, or
@@ -225,6 +239,7 @@ void SurfaceWidget::presentGathered()
 void SurfaceWidget::presentTouched()
 {
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
+    lastPresentNs_ = clock_.nsecsElapsed();
     X11Presenter* x11 = ownWindowPresenter();
     if (x11) {
         presentRects_.clear();

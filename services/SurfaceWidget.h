@@ -5,6 +5,7 @@
 #include "services/Raster.h"
 #include "services/TwipFrame.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,8 @@ class X11Presenter;
 // (DirtyRects) and handed over together, so a single pointer event is on
 // screen before the program sleeps, and a burst of queued events costs the
 // window system one upload per pass of the event loop, not one per shape.
+// Where Qt paints, a present costs far more, and shapes that come within a
+// frame of the last present wait for that frame's end.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
@@ -149,5 +152,7 @@ private:
     DirtyRects touched_;  // painted into the image, not yet shown
     std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
     QTimer presentTimer_;  // shows what a loop that never sleeps gathered
+    QElapsedTimer clock_;
+    qint64 lastPresentNs_ = 0;
     qint64 frameNs_ = 16'666'667; // one frame of the screen, 60 Hz unless told
 };
