@@ -116,6 +116,14 @@ if whole:
         spread(start["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(start["bare"], "ms", 1e-3, 1)
         + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "none set (side figure)", None)
 
+    if "first_frame_us" in whole:
+        frame = whole["first_frame_us"]
+        r = ratio(frame["program"], frame["bare"])
+        row(f"Start-up: exec to the first complete frame (the window's pixels then rest for 0.3 s; "
+            f"{len(frame['program'])} interleaved runs each)",
+            spread(frame["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(frame["bare"], "ms", 1e-3, 1)
+            + "; today's program: " + spread(frame["today"], "ms", 1e-3, 1), r, "≤ 1.1", r <= 1.1)
+
     m = whole["memory"]
 
     def growth(name):
@@ -180,6 +188,39 @@ if latency:
     latency_rows(latency["x11"], latency["moves"])
 else:
     missing("X11 latency", "latency.json missing", "≤ 2")
+
+
+# --- the program on Wayland -------------------------------------------------
+wayland = load("wayland.json")
+if wayland:
+    cpu = wayland["cpu"]
+    wl_moves = wayland["moves"]
+
+    def wl_per_event(name, own_only=False):
+        return [(s["client_ns"] if own_only else s["total_ns"] - alone["total_ns"]) / wl_moves / 1000
+                for s, alone in zip(cpu[name], cpu["compositor"])]
+
+    program, bare = wl_per_event("program"), wl_per_event("bare")
+    r = statistics.median(a / b for a, b in zip(program, bare))
+    row(f"Wayland: whole program per event, paced drag ({wl_moves} moves, 2 ms), ふとい, under weston (x11 backend, "
+        "pixman, kiosk shell, 800×600) on Xvfb; CPU of client + weston + Xvfb less weston and Xvfb alone",
+        spread(program, "µs", digits=1), "bare Qt window: " + spread(bare, "µs", digits=1), r, "≤ 1.25", r <= 1.25)
+    program_own, bare_own = wl_per_event("program", True), wl_per_event("bare", True)
+    row("Wayland: program's own CPU per event, same drag", spread(program_own, "µs", digits=1),
+        "bare Qt window's own: " + spread(bare_own, "µs", digits=1),
+        statistics.median(a / b for a, b in zip(program_own, bare_own)), "(side figure)", None)
+    for interval, by_target in wayland["latency"].items():
+        ms = int(interval) / 1000
+        for p in ("p50", "p95"):
+            figures = {n: [drag_figures([[us, 0] for us in d])[p] for d in drags] for n, drags in by_target.items()}
+            mine, base = figures["program"], figures["bare_paint"]
+            r = statistics.median(a / b for a, b in zip(mine, base))
+            row(f"Wayland latency, pointer motion read to the next wl_surface.commit (the client's WAYLAND_DEBUG "
+                f"times), paced drag of {wayland['latency_moves']} moves {ms:g} ms apart, {p} ({len(mine)} rounds)",
+                spread(mine, "ms", digits=2), "bare painting Qt window: " + spread(base, "ms", digits=2), r,
+                "≤ 1.5", r <= 1.5)
+else:
+    missing("Wayland CPU per event and latency", "wayland.json missing", "≤ 1.25; ≤ 1.5")
 
 
 # --- Google Benchmark figures ---------------------------------------------
