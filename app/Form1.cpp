@@ -4,6 +4,7 @@
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
+#include "services/X11Edges.h"
 #include "stroke/PointerInput.h"
 
 #include <QAction>
@@ -86,6 +87,9 @@ void Form1::showEvent(QShowEvent* event)
         loaded_ = true;
         Form_Load();
     }
+    // Where the rounding at a fractional scale leaves a device pixel of the
+    // window to no child, the server shows the menu bar's colour there.
+    x11edges::setUncoveredColour(this, menuBar()->palette().color(QPalette::Window));
     QMainWindow::showEvent(event);
 }
 

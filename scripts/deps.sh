@@ -7,10 +7,11 @@ BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev qt6-base-dev qt6-base-private
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # The installed files, the .deb and their validators.
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
-# Window managers and display servers the end-to-end tests run under.
+# Window managers and display servers the end-to-end tests run under, and
+# the X settings they change (xrdb, xsetroot).
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).
-DESKTOP_TEST_PACKAGES=(openbox wmctrl weston fonts-dejavu-core fonts-ipafont-gothic)
+DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds.
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE

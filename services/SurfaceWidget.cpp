@@ -1,4 +1,5 @@
 #include "services/SurfaceWidget.h"
+#include "services/X11Edges.h"
 #include "services/X11Presenter.h"
 
 #include <QAbstractEventDispatcher>
@@ -352,13 +353,21 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
     refreshMetrics();
+    x11edges::coverTouchedPixels(this);
     QWidget::resizeEvent(event);
+}
+
+void SurfaceWidget::moveEvent(QMoveEvent* event)
+{
+    x11edges::coverTouchedPixels(this);
+    QWidget::moveEvent(event);
 }
 
 void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
     ownWindowPresenter(); // before the first paint, so a fallback to Qt paints it all
+    x11edges::coverTouchedPixels(this);
     QWidget::showEvent(event);
 }
 

@@ -7,12 +7,13 @@ e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # $DISPLAY the caller has, and starts a real window manager there (openbox):
 # windows get frames with their buttons, the manager places, stacks, focuses,
 # minimises and maximises them, as on a desktop. The server's colour depth
-# is MOFU_E2E_DEPTH, 24 unless set.
+# is MOFU_E2E_DEPTH, 24 unless set, and its size MOFU_E2E_SCREEN, 1024x768
+# unless set.
 #   usage: on_private_server "$0" "$@"
 on_private_server() {
   if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
     export MOFU_E2E_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x${MOFU_E2E_DEPTH:-24}" "$@"
+    exec xvfb-run -a -s "-screen 0 ${MOFU_E2E_SCREEN:-1024x768}x${MOFU_E2E_DEPTH:-24}" "$@"
   fi
   start_window_manager
 }

@@ -1,0 +1,95 @@
+#include "services/X11Edges.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+xcb_connection_t* connectionOf(const QWidget* widget)
+{
+    if (!widget->internalWinId())
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// One colour channel placed in a TrueColor pixel's mask.
+std::uint32_t channel(int value, std::uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1))
+        ++shift;
+    const std::uint32_t top = mask >> shift;
+    return std::uint32_t(std::lround(value * double(top) / 255)) << shift;
+}
+
+// The colour as a pixel of the window's visual, when that visual keeps its
+// colours in fixed masks (TrueColor); nothing for a colour map.
+std::optional<std::uint32_t> pixelOf(xcb_connection_t* c, std::uint32_t window, const QColor& colour)
+{
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!attributes)
+        return std::nullopt;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == attributes->visual) {
+                    if (v.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+                        return std::nullopt;
+                    return channel(colour.red(), v.data->red_mask) | channel(colour.green(), v.data->green_mask)
+                        | channel(colour.blue(), v.data->blue_mask);
+                }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace x11edges {
+
+void coverTouchedPixels(QWidget* child)
+{
+    xcb_connection_t* c = connectionOf(child);
+    if (!c)
+        return;
+    // Qt placed the window's top-left corner at the nearest device pixel;
+    // the far edges go to the next device pixel boundary at or past the
+    // logical ones.
+    const qreal ratio = child->devicePixelRatioF();
+    const QRect logical = child->geometry();
+    const auto left = long(std::lround(logical.x() * ratio));
+    const auto top = long(std::lround(logical.y() * ratio));
+    const auto right = long(std::ceil((logical.x() + logical.width()) * ratio));
+    const auto bottom = long(std::ceil((logical.y() + logical.height()) * ratio));
+    if (right <= left || bottom <= top)
+        return;
+    const std::uint32_t size[] = {std::uint32_t(right - left), std::uint32_t(bottom - top)};
+    xcb_configure_window(c, std::uint32_t(child->internalWinId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(c);
+}
+
+void setUncoveredColour(QWidget* topLevel, const QColor& colour)
+{
+    xcb_connection_t* c = connectionOf(topLevel);
+    if (!c)
+        return;
+    const auto window = std::uint32_t(topLevel->internalWinId());
+    if (const std::optional<std::uint32_t> pixel = pixelOf(c, window, colour)) {
+        xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &*pixel);
+        xcb_flush(c);
+    }
+}
+
+} // namespace x11edges
