@@ -35,8 +35,8 @@ def targets(build, program_env=None):
     }
 
 
-def one_drag(build, name, spec, moves, interval_us):
-    command, env, pick = spec
+def one_drag(build, name, launch, moves, interval_us):
+    command, env, pick = launch
     target = wp.Target(name, command, (1024, 768), (800, 600), None, extra_env=env, pick=pick)
     try:
         out = target.server.run(str(build / "bench/xlatency"), target.window, str(moves), str(interval_us), GRID)
@@ -45,14 +45,14 @@ def one_drag(build, name, spec, moves, interval_us):
     return [list(map(int, line.split())) for line in out.splitlines()]
 
 
-def run(build, specs, rounds, moves):
-    samples = {str(i): {name: [] for name in specs} for i in INTERVALS_US}
-    runs = [(name, i) for i in INTERVALS_US for name in specs]
+def run(build, launches, rounds, moves):
+    samples = {str(i): {name: [] for name in launches} for i in INTERVALS_US}
+    runs = [(name, i) for i in INTERVALS_US for name in launches]
     for r in range(rounds):
         print(f"latency round {r + 1} of {rounds}", file=sys.stderr)
         turned = runs[r % len(runs):] + runs[:r % len(runs)]
         for name, interval in turned:
-            samples[str(interval)][name].append(one_drag(build, name, specs[name], moves, interval))
+            samples[str(interval)][name].append(one_drag(build, name, launches[name], moves, interval))
     return samples
 
 

@@ -202,11 +202,11 @@ def main():
 
     latency = {str(i): {"program": [], "bare_paint": []} for i in LATENCY_INTERVALS_US}
     runs = [(name, i) for i in LATENCY_INTERVALS_US for name in ("program", "bare_paint")]
-    specs = {"program": (program, wp.pick_thick_pen), "bare_paint": (bare + ["paint"], None)}
+    launches = {"program": (program, wp.pick_thick_pen), "bare_paint": (bare + ["paint"], None)}
     for r in range(max(1, args.rounds // 2)):
         print(f"wayland latency round {r + 1}", file=sys.stderr)
         for name, interval in runs[r % len(runs):] + runs[:r % len(runs)]:
-            latency[str(interval)][name].append(latency_drag(*specs[name], interval))
+            latency[str(interval)][name].append(latency_drag(*launches[name], interval))
 
     with open(args.out, "w") as f:
         json.dump({"moves": wp.MOVES, "cpu": cpu, "latency": latency, "latency_moves": LATENCY_MOVES}, f)
