@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "accessibility/MenuBarAccess.h"
 #include "app/MenuTable.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
@@ -79,6 +80,7 @@ void Form1::buildMenus()
         connect(action, &QAction::triggered, this, [this, handler = row.handler] { (this->*handler)(); });
         items_.push_back(action);
     }
+    makeMenuBarAccessible(menuBar());
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -185,6 +187,9 @@ void Form1::showAboutBox()
 {
     if (!about_)
         about_ = new form2(surface_->twipsPerPixel());
+    // The box offers no minimise button, but the window manager may still
+    // minimise it; show() alone would leave it so.
+    about_->setWindowState(about_->windowState() & ~Qt::WindowMinimized);
     about_->show();
     about_->raise();
     about_->activateWindow();

@@ -1,6 +1,8 @@
 #include "app/GraphicalDesktop.h"
 
+#include <QGuiApplication>
 #include <QList>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,9 @@ struct HeldMessage {
     const char* category;
     QString text;
 };
+
+// The fewest bits per pixel that Qt's raster painting writes (RGB555).
+constexpr int LeastPaintableDepth = 15;
 
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> held;
@@ -51,6 +56,19 @@ void reportNoDesktop()
 {
     std::fputs("mofupare: needs a graphical desktop (X11 or Wayland), but neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                stderr);
+}
+
+bool screenCanPaint()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !screen || screen->depth() >= LeastPaintableDepth;
+}
+
+void reportScreenCannotPaint()
+{
+    std::fprintf(stderr,
+                 "mofupare: cannot paint on this screen: it has %d bits per pixel, and Qt needs %d or more\n",
+                 QGuiApplication::primaryScreen()->depth(), LeastPaintableDepth);
 }
 
 void holdStartMessages()

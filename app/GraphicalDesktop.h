@@ -15,6 +15,16 @@ bool desktopNamed();
 // Prints the line that says a graphical desktop is needed.
 void reportNoDesktop();
 
+// Qt paints only on screens of 15 bits per pixel or more: on an 8-bit
+// (PseudoColor) X screen its windows stay empty and some widgets crash.
+// Whether the screen the windows open on is deep enough, read from what Qt
+// learnt of it while connecting, so it costs nothing at start-up. Needs the
+// application object.
+bool screenCanPaint();
+
+// Prints the line that says the screen has too few colours.
+void reportScreenCannotPaint();
+
 // Around building the application object: Qt's messages are held back
 // meanwhile, and if the window system cannot be reached (a DISPLAY with no
 // server behind it, no Wayland compositor), the program prints one line with

@@ -1,3 +1,4 @@
+#include "accessibility/AccessibleRoles.h"
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
@@ -13,8 +14,16 @@ int main(int, char* argv[])
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    // Before the application object, which may already be asked for them.
+    installAccessibleRoles();
     holdStartMessages();
     QApplication app(qtArgc, qtArgv);
+    if (!screenCanPaint()) {
+        // One line, as when there is no desktop: no window opens, and what
+        // Qt said while connecting stays held back.
+        reportScreenCannotPaint();
+        return NoDesktopStatus;
+    }
     passOnStartMessages();
     // The desktop entry's name is the Wayland app id; the application name
     // is the class of WM_CLASS on X11 (read when the first window is made).

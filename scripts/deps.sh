@@ -4,7 +4,9 @@
 # a Wayland desktop. The platform headers build the tablet test. On X11 the
 # drawing surface writes to its window through libxcb itself.
 BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+# The accessibility test: a private session bus (dbus-run-session), the
+# AT-SPI bus and registry, and an AT-SPI client in Python.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 # The installed files, the .deb and their validators.
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev man-db)
 # Window managers and display servers the end-to-end tests run under, and

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program under a real window manager (openbox), as on a desktop:
 # the About box asks for a close box and neither a minimise nor a maximise
-# button, and its close box closes it; the drawing comes back pixel for
-# pixel after the window is covered by another one, minimised, maximised,
-# shrunk and each time restored; the main window's close box ends the
-# program.
+# button, the About command brings it back when it was minimised, and its
+# close box closes it; the drawing comes back pixel for pixel after the
+# window is covered by another one, minimised, maximised, shrunk and each
+# time restored; the main window's close box ends the program.
 #   usage: e2e_window_manager.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
@@ -81,6 +81,22 @@ actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
 grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || fail "the window manager offers no close for the About box"
 grep -qE '_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)\b' <<<"$actions" && fail "the About box can be resized or maximised: $actions"
 echo "ok: About box hints: fixed ${WIDTH}x$HEIGHT, Motif $about_motif: close box, no minimise or maximise"
+
+# The window manager may still minimise it (openbox offers that on every
+# window, from its menu and keys). The About command then brings it back:
+# restored, on top of the main window and active.
+xdotool windowminimize --sync "$about"
+xprop -id "$about" WM_STATE | grep -q 'Iconic' || fail "the About box was not minimised"
+activate "$main"
+choose_about
+for _ in $(seq 50); do
+  xprop -id "$about" WM_STATE | grep -q 'Normal' && [[ $(xdotool getactivewindow) == "$about" ]] && break
+  sleep 0.2
+done
+xprop -id "$about" WM_STATE | grep -q 'Normal' || fail "the About command left the minimised About box minimised"
+[[ $(xdotool getactivewindow) == "$about" ]] || fail "the About command did not activate the restored About box"
+stacked_above "$about" "$main" || fail "the restored About box is not above the main window"
+echo "ok: the About command restores, raises and activates a minimised About box"
 
 # The frame's close box: the last button of the title bar (titleLayout
 # NLIMC), a square as high as the bar, at the frame's top-right corner.
@@ -219,4 +235,4 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [[ $status == 0 ]] || fail "the program ended with status $status"
-echo "PASS: About box frame, picture kept through cover, minimise, maximise and resize, close box"
+echo "PASS: About box frame and its restore, picture kept through cover, minimise, maximise and resize, close box"

@@ -2,10 +2,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <unistd.h>
+
 // The real program started where there is no graphical desktop, or where
 // the one it is pointed at does not answer: it says so in one line on
-// standard error and ends with status 1, rather than aborting. A platform
-// named outright (offscreen, as the tests use) still runs.
+// standard error and ends with status 1, rather than aborting. So it does on
+// an X screen with too few colours for Qt to paint. A platform named
+// outright (offscreen, as the tests use) still runs.
 
 namespace {
 
@@ -21,7 +25,8 @@ struct Finished {
     QString standardError;
 };
 
-Finished runProgram(const Settings& settings, const QString& runtimeDir, int waitMs)
+// wrapper: a command that starts the program, e.g. an X server around it.
+Finished runProgram(const Settings& settings, const QString& runtimeDir, int waitMs, QStringList wrapper = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& variable : DisplayVariables)
@@ -32,13 +37,17 @@ Finished runProgram(const Settings& settings, const QString& runtimeDir, int wai
 
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MOFUPARE_PROGRAM), {});
+    // A group of its own, so that a program that keeps running is ended
+    // with whatever started it.
+    program.setChildProcessModifier([] { ::setsid(); });
+    wrapper << QStringLiteral(MOFUPARE_PROGRAM);
+    program.start(wrapper.takeFirst(), wrapper);
     if (!program.waitForStarted())
         return {};
     Finished finished;
     finished.exited = program.waitForFinished(waitMs);
     if (!finished.exited) {
-        program.kill();
+        ::kill(-pid_t(program.processId()), SIGKILL);
         program.waitForFinished();
     } else if (program.exitStatus() == QProcess::NormalExit) {
         finished.status = program.exitCode();
@@ -82,6 +91,21 @@ private slots:
         const Finished finished = runProgram(settings, runtimeDir.path(), 30000 /*ms*/);
         QVERIFY2(finished.exited, "the program kept running with no desktop to show its window on");
         QCOMPARE(finished.standardError, line);
+        QCOMPARE(finished.standardOutput, QString());
+        QCOMPARE(finished.status, 1);
+    }
+
+    // An 8-bit X screen (PseudoColor, 256 colours): Qt's windows would stay
+    // empty there, and the About box would crash. The check comes before
+    // any window opens.
+    void tooFewColoursSaysSoInOneLine()
+    {
+        QVERIFY(runtimeDir.isValid());
+        const Finished finished = runProgram({}, runtimeDir.path(), 30000 /*ms*/,
+                                             {"xvfb-run", "-a", "-s", "-screen 0 800x600x8"});
+        QVERIFY2(finished.exited, "the program kept running on a screen it cannot paint");
+        QCOMPARE(finished.standardError,
+                 "mofupare: cannot paint on this screen: it has 8 bits per pixel, and Qt needs 15 or more\n");
         QCOMPARE(finished.standardOutput, QString());
         QCOMPARE(finished.status, 1);
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+// What assistive technology reads out, in the program's own kana. Words are
+// spaced as in a children's picture book, so speech pauses where a child
+// would.
+
+// The application itself, as a screen reader lists running programs.
+inline constexpr char kProgramName[] = "もふぱれ";
+
+// The drawing surface: a short name, and what it is and how to draw on it.
+inline constexpr char kSurfaceName[] = "がようし";
+inline constexpr char kSurfaceDescription[] =
+    "くろい　がようし。"
+    "マウスの　ボタンを　おしたまま　うごかすと、　えが　かけるよ。"
+    "いろと　ペンは　うえの　めにゅーで　えらんでね。";

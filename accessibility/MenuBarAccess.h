@@ -1,0 +1,15 @@
+#pragma once
+
+class QMenuBar;
+
+// The menu bar as switch access and screen readers use it:
+//   - F10 opens the first menu, as Alt highlights it (Qt does Alt itself);
+//     the arrow keys go on from there;
+//   - each menu's popup carries its caption as its name, so the popup is
+//     named like the item that opens it;
+//   - a check mark that comes or goes is announced as a change of the
+//     item's checked state, so a screen reader that keeps what it was told
+//     hears the new choice (Qt reports the state when asked, not when it
+//     changes).
+// Call once the bar holds all its menus and items.
+void makeMenuBarAccessible(QMenuBar* bar);
