@@ -49,6 +49,14 @@ class Compositor:
         self.runtime = tempfile.mkdtemp(prefix="mofu-wl")
         os.chmod(self.runtime, 0o700)
         self.log = open(pathlib.Path(self.runtime) / "weston.log", "w")
+        self.client = None
+        try:
+            self.start_weston()
+        except BaseException:
+            self.stop()  # a weston that never came up leaves nothing running
+            raise
+
+    def start_weston(self):
         self.weston = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so", f"--socket={SOCKET}",
              "--idle-time=0", "--no-config", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}"],
@@ -66,7 +74,6 @@ class Compositor:
                 if time.monotonic() > deadline:
                     raise RuntimeError("weston's window did not appear")
                 time.sleep(0.1)
-        self.client = None
         wp.wait_idle(self.weston.pid)
 
     def client_env(self, extra=None):
@@ -117,6 +124,11 @@ class Compositor:
 
     def stop(self):
         self.stop_client()
+        if not hasattr(self, "weston"):
+            self.server.stop()
+            self.log.close()
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            return
         self.weston.terminate()
         try:
             self.weston.wait(5)
