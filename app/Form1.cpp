@@ -36,6 +36,10 @@ Form1::Form1(QWidget* parent)
     surface_->onPress = [this](float x, float y) { Form_MouseDown(stampContext_, x, y); };
     surface_->onMove = [this](float x, float y) { Form_MouseMove(stampContext_, x, y); };
     surface_->onRelease = [this](float, float) { Form_MouseUp(stampContext_); };
+    surface_->fingers.onPress = [this](int finger, float x, float y) { fingers_.press(stampContext_, finger, x, y); };
+    surface_->fingers.onMove = [this](int finger, float x, float y) { fingers_.move(stampContext_, finger, x, y); };
+    surface_->fingers.onRelease = [this](int finger) { fingers_.release(finger); };
+    surface_->fingers.onCancel = [this] { fingers_.cancel(); };
 
     // The client area starts at the surface's own size (6780 x 3990 twips);
     // the menu bar comes on top of it.
@@ -52,6 +56,10 @@ Form1::~Form1()
     surface_->onPress = nullptr;
     surface_->onMove = nullptr;
     surface_->onRelease = nullptr;
+    surface_->fingers.onPress = nullptr;
+    surface_->fingers.onMove = nullptr;
+    surface_->fingers.onRelease = nullptr;
+    surface_->fingers.onCancel = nullptr;
 }
 
 form2* Form1::aboutBox() const

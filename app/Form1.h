@@ -2,6 +2,7 @@
 
 #include "state/Module1.h"
 #include "state/RandomSource.h"
+#include "stroke/FingerStrokes.h"
 #include "stroke/StampContext.h"
 
 #include <QMainWindow>
@@ -51,6 +52,8 @@ public:
     void about_Click();
 
     const Module1& state() const { return state_; }
+    // The strokes of the fingers on a touch screen; the mouse's is `pressed`.
+    const FingerStrokes& fingerStrokes() const { return fingers_; }
     SurfaceWidget* surface() const { return surface_; }
     // The open About box, or null when it is closed.
     form2* aboutBox() const;
@@ -74,6 +77,7 @@ private:
     FixedStartRandom random_;
     SurfaceWidget* surface_;
     StampContext stampContext_;
+    FingerStrokes fingers_;
     std::vector<QAction*> items_;  // one per row of the menu table
     QPointer<form2> about_;
     bool loaded_ = false;

@@ -116,6 +116,14 @@ if whole:
         spread(start["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(start["bare"], "ms", 1e-3, 1)
         + "; today's program: " + spread(start["today"], "ms", 1e-3, 1), r, "none set (side figure)", None)
 
+    if "first_frame_us" in whole:
+        frame = whole["first_frame_us"]
+        r = ratio(frame["program"], frame["bare"])
+        row(f"Start-up: exec to the first complete frame (the window's pixels then rest for 0.3 s; "
+            f"{len(frame['program'])} interleaved runs each)",
+            spread(frame["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(frame["bare"], "ms", 1e-3, 1)
+            + "; today's program: " + spread(frame["today"], "ms", 1e-3, 1), r, "≤ 1.1", r <= 1.1)
+
     m = whole["memory"]
 
     def growth(name):
@@ -127,6 +135,92 @@ if whole:
 else:
     for figure in ("Whole program per event", "500-move burst", "Start-up", "Memory after 1e5 stamps"):
         missing(figure, "whole.json missing", "")
+
+
+# --- input-to-pixel latency on X11 ----------------------------------------
+def percentile(sorted_values, p):
+    """Nearest rank: the value at or below which p percent of them lie."""
+    if not sorted_values:
+        return float("nan")
+    k = max(0, min(len(sorted_values) - 1, int(round(p / 100 * len(sorted_values) + 0.5)) - 1))
+    return sorted_values[k]
+
+
+def drag_figures(moves, keep_stalled=True):
+    """p50, p95, p99 and max in ms of one drag's moves ([latency_us, stalled]);
+    moves never seen count as lost, not as figures."""
+    values = sorted(us / 1000 for us, stalled in moves if us >= 0 and (keep_stalled or not stalled))
+    return {"p50": percentile(values, 50), "p95": percentile(values, 95), "p99": percentile(values, 99),
+            "max": values[-1] if values else float("nan")}
+
+
+def latency_rows(samples, moves):
+    names = {"program": "the program", "bare_paint": "bare Qt window painting a 13×13 square per motion",
+             "xlib": "Xlib window filling the square at once"}
+    for interval, by_target in samples.items():
+        ms = int(interval) / 1000
+        stalled = sum(st for drag in by_target["program"] + by_target["bare_paint"] for _, st in drag)
+        lost = {n: sum(us < 0 for drag in d for us, _ in drag) for n, d in by_target.items()}
+        for keep in (True, False):
+            figures = {n: [drag_figures(d, keep) for d in drags] for n, drags in by_target.items()}
+            if not keep and stalled == 0:
+                break
+            label = "all moves" if keep else f"without the {stalled} stalled moves"
+            for p, goal in (("p50", 2.0), ("p95", 2.0), ("p99", None), ("max", None)):
+                mine = [f[p] for f in figures["program"]]
+                bare = [f[p] for f in figures["bare_paint"]]
+                floor = [f[p] for f in figures["xlib"]]
+                r = statistics.median(a / b for a, b in zip(mine, bare))
+                row(f"X11 latency, XTest motion to the spot's first change (DAMAGE, read back), paced drag of "
+                    f"{moves} moves {ms:g} ms apart, ふとい, {p}, {label} ({len(mine)} rounds)",
+                    spread(mine, "ms", digits=2),
+                    "bare painting Qt window: " + spread(bare, "ms", digits=2) + "; Xlib floor: "
+                    + spread(floor, "ms", digits=2), r,
+                    "—" if goal is None else f"≤ {goal:g}",
+                    None if goal is None else r <= goal)
+        if any(lost.values()):
+            rows.append((f"X11 latency at {ms:g} ms: moves never seen", ", ".join(f"{n}: {v}" for n, v in lost.items()),
+                         "—", "—", "—", "—"))
+
+
+latency = load("latency.json")
+if latency:
+    latency_rows(latency["x11"], latency["moves"])
+else:
+    missing("X11 latency", "latency.json missing", "≤ 2")
+
+
+# --- the program on Wayland -------------------------------------------------
+wayland = load("wayland.json")
+if wayland:
+    cpu = wayland["cpu"]
+    wl_moves = wayland["moves"]
+
+    def wl_per_event(name, own_only=False):
+        return [(s["client_ns"] if own_only else s["total_ns"] - alone["total_ns"]) / wl_moves / 1000
+                for s, alone in zip(cpu[name], cpu["compositor"])]
+
+    program, bare = wl_per_event("program"), wl_per_event("bare")
+    r = statistics.median(a / b for a, b in zip(program, bare))
+    row(f"Wayland: whole program per event, paced drag ({wl_moves} moves, 2 ms), ふとい, under weston (x11 backend, "
+        "pixman, kiosk shell, 800×600) on Xvfb; CPU of client + weston + Xvfb less weston and Xvfb alone",
+        spread(program, "µs", digits=1), "bare Qt window: " + spread(bare, "µs", digits=1), r, "≤ 1.25", r <= 1.25)
+    program_own, bare_own = wl_per_event("program", True), wl_per_event("bare", True)
+    row("Wayland: program's own CPU per event, same drag", spread(program_own, "µs", digits=1),
+        "bare Qt window's own: " + spread(bare_own, "µs", digits=1),
+        statistics.median(a / b for a, b in zip(program_own, bare_own)), "(side figure)", None)
+    for interval, by_target in wayland["latency"].items():
+        ms = int(interval) / 1000
+        for p in ("p50", "p95"):
+            figures = {n: [drag_figures([[us, 0] for us in d])[p] for d in drags] for n, drags in by_target.items()}
+            mine, base = figures["program"], figures["bare_paint"]
+            r = statistics.median(a / b for a, b in zip(mine, base))
+            row(f"Wayland latency, pointer motion read to the next wl_surface.commit (the client's WAYLAND_DEBUG "
+                f"times), paced drag of {wayland['latency_moves']} moves {ms:g} ms apart, {p} ({len(mine)} rounds)",
+                spread(mine, "ms", digits=2), "bare painting Qt window: " + spread(base, "ms", digits=2), r,
+                "≤ 1.5", r <= 1.5)
+else:
+    missing("Wayland CPU per event and latency", "wayland.json missing", "≤ 1.25; ≤ 1.5")
 
 
 # --- Google Benchmark figures ---------------------------------------------

@@ -27,7 +27,7 @@ count() {  # build name program
   wait "$pid" 2>/dev/null || true
   awk -v name="$name" -v moves="$moves" '
     $NF == "total" { total = $4 }
-    $NF ~ /^(poll|write|writev|read|recvmsg|futex)$/ { n[$NF] = $4 }
+    $NF ~ /^(poll|write|writev|sendto|read|recvmsg|futex)$/ { n[$NF] = $4 }
     END {
       printf "%-8s %6d calls, %.2f per move:", name, total, total / moves
       for (c in n) printf " %s %d", c, n[c]

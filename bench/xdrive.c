@@ -25,6 +25,12 @@
  *       its first top-level window (override-redirect popups do not count);
  *       then leaves it running and prints its pid on a second line.
  *
+ *   xdrive firstframe <program> [args...]
+ *       As mapwait, and then waits for the window's first complete frame:
+ *       the last time its pixels (or its child windows') change before they
+ *       stay unchanged for QUIET_US, seen through DAMAGE. Prints the
+ *       microseconds to the map, to that frame, then the pid.
+ *
  * Plain C on Xlib and XTest, so the driver itself costs next to nothing
  * while it is measured from outside.
  */
@@ -32,6 +38,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <poll.h>
 
 #include <fcntl.h>
 #include <math.h>
@@ -191,12 +200,87 @@ static int mapwait(int argc, char** argv)
     return 0;
 }
 
+#define QUIET_US 300000
+#define FRAME_LIMIT_US 5000000
+
+/* Damage reports, raw, for window and every window below it. */
+static void watch_tree(Display* display, Window window)
+{
+    XDamageCreate(display, window, XDamageReportRawRectangles);
+    Window root, parent, *children = NULL;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned k = 0; k < count; ++k)
+            watch_tree(display, children[k]);
+        XFree(children);
+    }
+}
+
+static int firstframe(int argc, char** argv)
+{
+    if (argc < 3)
+        die("usage: xdrive firstframe <program> [args...]");
+    Display* display = XOpenDisplay(NULL);
+    if (!display)
+        die("cannot open the display");
+    int damage_event, damage_error;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error))
+        die("the server has no DAMAGE");
+    int major = 1, minor = 1;
+    XDamageQueryVersion(display, &major, &minor);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid < 0)
+        die("fork failed");
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(ConnectionNumber(display));
+        execvp(argv[2], argv + 2);
+        _exit(127);
+    }
+    Window window = None;
+    while (window == None) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == MapNotify && !e.xmap.override_redirect)
+            window = e.xmap.window;
+    }
+    const double mapped = elapsed_us(&start);
+    watch_tree(display, window);
+    XSync(display, False);
+    double last = mapped;
+    for (;;) {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == damage_event + XDamageNotify)
+                last = elapsed_us(&start);
+        }
+        const double now = elapsed_us(&start);
+        if (now - last >= QUIET_US || now >= FRAME_LIMIT_US)
+            break;
+        struct pollfd p = {ConnectionNumber(display), POLLIN, 0};
+        poll(&p, 1, (int)((QUIET_US - (now - last)) / 1000) + 1);
+    }
+    printf("%.0f\n%.0f\n%d\n", mapped, last, (int)pid);
+    XCloseDisplay(display);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && strcmp(argv[1], "firstframe") == 0)
+        return firstframe(argc, argv);
     if (argc >= 2 && strcmp(argv[1], "drag") == 0)
         return drag(argc, argv);
     if (argc >= 2 && strcmp(argv[1], "mapwait") == 0)
         return mapwait(argc, argv);
-    die("usage: xdrive drag|mapwait ...");
+    die("usage: xdrive drag|mapwait|firstframe ...");
     return 2;
 }

@@ -1,10 +1,14 @@
 // Fuzzes the real main window: Form1 and its SurfaceWidget under Qt's
 // offscreen platform, fed pointer events through the window system
-// interface (so Qt's own grab and double-click handling run), menu choices
-// through the real actions, resizes, minimising, and About box cycles closed
-// by OK or by the close box. After each event: at most one About box, and a
-// picture that kept every pixel a resize or a minimise could keep; after
-// each input, no top-level window left behind.
+// interface (so Qt's own grab and double-click handling run), fingers on a
+// touch screen the same way (random point ids pressed, moved, lifted and
+// cancelled, several in one event, with Qt's mouse from touch on), menu
+// choices through the real actions, resizes, minimising, and About box
+// cycles closed by OK or by the close box. After each event: at most one
+// About box, a picture that kept every pixel a resize or a minimise could
+// keep, and no finger's stroke outliving its release or a cancel; touch
+// events never start or end the mouse's stroke. After each input, no
+// top-level window left behind.
 
 #include "ByteReader.h"
 
@@ -15,12 +19,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +40,10 @@ constexpr int kLargestSide = SurfaceWidget::ImageCeilingPerSide + 904;
 constexpr int kMaxEvents = 120;
 
 constexpr Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+// Touch point ids are drawn from 0..kFingerIds-1: more than the device's
+// ten, so ids come back after their release and an event may name more
+// fingers than the screen reports.
+constexpr int kFingerIds = 12;
 
 [[noreturn]] void fail(const char* rule)
 {
@@ -80,6 +91,141 @@ void expectKept(const QImage& before, const QImage& after, const QSize& bound, c
             fail(rule);
 }
 
+// Counts over a whole run, printed at its end when MOFU_FUZZ_STATS is set:
+// how much touch the fuzzer sent and how often the finger rule met strokes
+// under way (a check that never meets one finds nothing).
+struct TouchStats {
+    unsigned long long events = 0, pressed = 0, moved = 0, lifted = 0, cancels = 0;
+    unsigned long long checksWithStrokes = 0, mostStrokes = 0;
+
+    static TouchStats& instance()
+    {
+        static TouchStats* stats = [] {
+            auto* s = new TouchStats;
+            if (std::getenv("MOFU_FUZZ_STATS"))
+                std::atexit([] {
+                    const TouchStats& t = instance();
+                    std::fprintf(stderr,
+                                 "touch stats: events %llu, points pressed %llu, moved %llu, lifted %llu, "
+                                 "cancels %llu; finger rule checked with strokes under way %llu times, "
+                                 "at most %llu at once\n",
+                                 t.events, t.pressed, t.moved, t.lifted, t.cancels, t.checksWithStrokes,
+                                 t.mostStrokes);
+                });
+            return s;
+        }();
+        return *stats;
+    }
+};
+
+QPointingDevice* touchScreen()
+{
+    static QPointingDevice* const device = [] {
+        auto* d = new QPointingDevice(QStringLiteral("fuzzed touch screen"), 4343,
+                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                      QInputDevice::Capability::Position | QInputDevice::Capability::Area, 10, 0);
+        QWindowSystemInterface::registerInputDevice(d);
+        return d;
+    }();
+    return device;
+}
+
+// The fingers on the screen as the fuzzer moved them: which ids are down
+// and where, in global coordinates. Every event names each finger down,
+// the ones not moved as held still, as a touch screen's driver does.
+class FingerScript {
+public:
+    // One touch event: one to three fingers, each pressed (an id not down)
+    // or moved or lifted (an id down), at random points. Each finger is
+    // named by a byte that picks one of those down (when any is, 3 in 4) or
+    // else by any id.
+    void touch(ByteReader& in, Form1& form)
+    {
+        QList<QWindowSystemInterface::TouchPoint> points;
+        std::map<int, QPointF> named;
+        for (std::size_t n = 1 + in.pick(3); n > 0; --n) {
+            // Mostly a finger already down, so strokes move and lift.
+            const int id = !down_.empty() && in.pick(4) != 0 ? std::next(down_.begin(), long(in.pick(down_.size())))->first
+                                                              : int(in.pick(kFingerIds));
+            if (named.count(id))
+                continue;
+            const QPointF at = form.mapToGlobal(QPointF(windowPoint(in, form)));
+            QEventPoint::State state = QEventPoint::Pressed;
+            if (down_.count(id))
+                state = in.pick(2) ? QEventPoint::Updated : QEventPoint::Released;
+            points << point(id, state, at);
+            named[id] = at;
+            TouchStats& stats = TouchStats::instance();
+            (state == QEventPoint::Pressed ? stats.pressed : state == QEventPoint::Updated ? stats.moved : stats.lifted)++;
+            if (state == QEventPoint::Released)
+                down_.erase(id);
+            else
+                down_[id] = at;
+        }
+        for (const auto& [id, at] : down_)
+            if (!named.count(id))
+                points << point(id, QEventPoint::Stationary, at);
+        QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), points);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        ++TouchStats::instance().events;
+    }
+
+    void cancel(Form1& form)
+    {
+        ++TouchStats::instance().cancels;
+        down_.clear();
+        QWindowSystemInterface::handleTouchCancelEvent(form.windowHandle(), touchScreen());
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+
+    // Every id down and then lifted, so Qt's record of the screen (which
+    // keeps cancelled points until their id is used again) starts the next
+    // input empty.
+    void liftAll(Form1& form)
+    {
+        QList<QWindowSystemInterface::TouchPoint> pressed, lifted;
+        const QPointF at = form.mapToGlobal(QPointF(0, 0));
+        for (int id = 0; id < kFingerIds; ++id) {
+            pressed << point(id, down_.count(id) ? QEventPoint::Stationary : QEventPoint::Pressed, at);
+            lifted << point(id, QEventPoint::Released, at);
+        }
+        QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), pressed);
+        QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), lifted);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        down_.clear();
+    }
+
+    bool isDown(int id) const { return down_.count(id) != 0; }
+
+private:
+    static QWindowSystemInterface::TouchPoint point(int id, QEventPoint::State state, QPointF global)
+    {
+        QWindowSystemInterface::TouchPoint p;
+        p.id = id;
+        p.state = state;
+        p.area = QRectF(global, QSizeF(0, 0));
+        p.pressure = state == QEventPoint::Released ? 0 : 1;
+        return p;
+    }
+
+    std::map<int, QPointF> down_;
+};
+
+// A finger's stroke lasts no longer than the finger is down: lifted or
+// cancelled, its id is out of the table.
+void expectNoStrokeOutlivesItsFinger(const Form1& form, const FingerScript& fingers)
+{
+    const std::size_t strokes = form.fingerStrokes().count();
+    TouchStats& stats = TouchStats::instance();
+    stats.checksWithStrokes += strokes > 0;
+    stats.mostStrokes = std::max<unsigned long long>(stats.mostStrokes, strokes);
+    for (int id = 0; id < kFingerIds; ++id)
+        if (form.fingerStrokes().holds(id) && !fingers.isDown(id))
+            fail("a finger's stroke outlived its release or a cancel");
+    if (form.fingerStrokes().count() > std::size_t(kFingerIds))
+        fail("the finger table holds ids no finger has");
+}
+
 void aboutCycle(ByteReader& in, Form1& form, QAction* about)
 {
     switch (in.pick(3)) {
@@ -105,10 +251,12 @@ void runInput(ByteReader& in)
     settle();
     QWindow* window = form->windowHandle();
     QAction* about = form->findChild<QAction*>(qs("about"));
+    FingerScript fingers;
 
     for (int n = 0; n < kMaxEvents && !in.empty(); ++n) {
         const Qt::MouseButton button = kButtons[in.pick(std::size(kButtons))];
-        switch (in.pick(8)) {
+        // Kinds 0 to 7 keep the numbers the seed inputs were written with.
+        switch (in.pick(10)) {
         case 0: QTest::mousePress(window, button, {}, windowPoint(in, *form)); break;
         case 1:
         case 2: QTest::mouseMove(window, windowPoint(in, *form)); break;
@@ -129,6 +277,17 @@ void runInput(ByteReader& in)
             expectKept(before, form->surface()->picture(), form->surface()->imageBound(), "a resize changed the picture");
             break;
         }
+        case 8:
+        case 9: {
+            const std::int16_t pressed = form->state().pressed;
+            if (in.pick(8) == 0)
+                fingers.cancel(*form);
+            else
+                fingers.touch(in, *form);
+            if (form->state().pressed != pressed)
+                fail("a touch event started or ended the mouse's stroke");
+            break;
+        }
         default: {
             const QImage before = form->surface()->picture();
             form->showMinimized();
@@ -140,7 +299,9 @@ void runInput(ByteReader& in)
         }
         }
         settle();
+        expectNoStrokeOutlivesItsFinger(*form, fingers);
     }
+    fingers.liftAll(*form);
     if (form2* box = form->aboutBox())
         box->close();
     delete form;
@@ -170,6 +331,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    touchScreen();
     return 0;
 }
 

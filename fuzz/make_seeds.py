@@ -63,7 +63,8 @@ def stroke_seeds():
 
 
 # --- fuzz_window: each event is a button, a kind, then its arguments -------
-W_PRESS, W_MOVE, W_RELEASE, W_DCLICK, W_MENU, W_RESIZE, W_MINIMISE = 0, 1, 3, 4, 5, 6, 7
+W_PRESS, W_MOVE, W_RELEASE, W_DCLICK, W_MENU, W_RESIZE, W_MINIMISE, W_TOUCH = 0, 1, 3, 4, 5, 6, 7, 8
+TOUCH_EVENT, TOUCH_CANCEL = 1, 0
 ABOUT_ROW = 23                            # the About item's row of the menu table
 OPEN, OK, CLOSE_BOX = 0, 1, 2
 
@@ -74,6 +75,51 @@ def wpoint(x, y):                         # relative to the surface, offset by 3
 
 def wevent(kind, *args, button=0):
     return bytes([button, kind]) + b''.join(args)
+
+
+class Fingers:
+    """Touch events in the window fuzzer's language: each names one to three
+    points by id (not by their place among the fingers down); an id not down
+    comes down, one down moves or lifts."""
+
+    def __init__(self):
+        self.down = set()
+
+    def event(self, *points):             # (id, x, y) or (id, x, y, 'lift')
+        out = bytes([0, W_TOUCH, TOUCH_EVENT, len(points) - 1])
+        for id_, x, y, *lift in points:
+            named_by_id = bytes([0]) if self.down else b''   # else the first byte already is the id
+            out += named_by_id + bytes([id_]) + wpoint(x, y)
+            if id_ in self.down:
+                out += bytes([0 if lift else 1])
+                if lift:
+                    self.down.discard(id_)
+            else:
+                self.down.add(id_)
+        return out
+
+    def cancel(self):
+        self.down.clear()
+        return bytes([0, W_TOUCH, TOUCH_CANCEL])
+
+
+def ten_fingers_with_the_mouse():
+    f = Fingers()
+    script = wevent(W_MENU, bytes([6])) + wevent(W_PRESS, wpoint(200, 120))
+    for first in range(0, 10, 3):
+        script += f.event(*[(i, 20 + 20 * i, 30) for i in range(first, min(first + 3, 10))])
+    script += f.event((0, 22, 50), (5, 122, 50), (9, 202, 50)) + wevent(W_MOVE, wpoint(210, 130))
+    script += f.event((3, 80, 30, 'lift'), (4, 90, 60)) + wevent(W_RELEASE, wpoint(210, 130))
+    script += f.event((3, 60, 90), (4, 95, 65)) + f.cancel() + f.event((1, 40, 100), (2, 60, 100))
+    return script + f.event((1, 45, 105, 'lift'), (2, 65, 105))
+
+
+def fingers_down_together_mid_stroke():
+    f = Fingers()
+    script = wevent(W_PRESS, wpoint(200, 120)) + f.event((0, 20, 30), (1, 40, 30), (2, 60, 30))
+    script += f.event((3, 80, 30), (4, 71, 30), (5, 120, 30))   # three more in one update
+    script += f.event((3, 80, 100, 'lift'), (1, 40, 30, 'lift'))
+    return script + f.event((4, 75, 40), (5, 125, 40)) + f.event((0, 20, 30, 'lift'), (2, 60, 30, 'lift'))
 
 
 def window_seeds():
@@ -90,6 +136,12 @@ def window_seeds():
                                   + wevent(W_PRESS, wpoint(30, 30)) + wevent(W_RESIZE, struct.pack('<HH', 40, 30))
                                   + wevent(W_RESIZE, struct.pack('<HH', 900, 700)) + wevent(W_MINIMISE)
                                   + wevent(W_MOVE, wpoint(400, 300))),
+        # Ten fingers down, moving and lifting while the mouse draws, then a
+        # cancel in the middle of a stroke.
+        'ten-fingers-mouse-and-cancel': ten_fingers_with_the_mouse(),
+        # Three fingers down in one event while three others draw, two lifted
+        # together: Qt stops routing the three, whose lifts never arrive.
+        'fingers-down-together-mid-stroke': fingers_down_together_mid_stroke(),
     }
 
 

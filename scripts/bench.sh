@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program and its benchmarks in Release (build-bench/), measures
 # them against baselines run in the same session and prints one table.
-# Takes about ten minutes; the machine should be otherwise quiet, but every
+# Takes about twenty minutes; the machine should be otherwise quiet, but every
 # ratio is taken within one run, so a busy machine blurs rather than skews.
-#   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags)
+#   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags;
+#          LATENCY_ROUNDS=5 and WAYLAND_ROUNDS=7 set the latency and Wayland runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -12,6 +13,8 @@ source scripts/deps.sh
 # are the "today's program" column.
 readonly TODAY_COMMIT=9197dd7fc711763d1487f295587230cd8456fdba
 rounds=${1:-11}
+latency_rounds=${LATENCY_ROUNDS:-5}
+wayland_rounds=${WAYLAND_ROUNDS:-7}
 build=build-bench
 results=$build/results
 
@@ -21,7 +24,7 @@ step() { echo "== $*" >&2; }
 
 step "building (Release) in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
-targets=(mofupare bare_window xdrive bench_surface bench_raster)
+targets=(mofupare bare_window xdrive xlatency xlib_floor bench_surface bench_raster)
 [[ -f bench/bench_stamp.cpp ]] && targets+=(bench_stamp)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
@@ -50,5 +53,11 @@ done
 
 step "whole programs on private X servers ($rounds rounds)"
 python3 bench/whole_program.py "$build" "$today" "$results/whole.json" --rounds "$rounds"
+
+step "input-to-pixel latency on X11 ($latency_rounds rounds)"
+python3 bench/latency.py "$build" "$results/latency.json" --rounds "$latency_rounds"
+
+step "the program on Wayland, under weston on Xvfb ($wayland_rounds rounds)"
+python3 bench/wayland.py "$build" "$results/wayland.json" --rounds "$wayland_rounds"
 
 python3 bench/report.py "$results" | tee "$results/table.md"

@@ -17,10 +17,12 @@ PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpk
 DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds.
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
-# The benchmarks: Google Benchmark; XTest for the input driver; private X
-# servers, xdotool and screenshots for the whole-process figures; Tux Paint
-# as the peer they are compared with.
-BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev xvfb xdotool x11-utils imagemagick tuxpaint strace)
+# The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE
+# for the latency tool; private X servers, xdotool and screenshots for the
+# whole-process figures; weston for the Wayland figures; Tux Paint as the
+# peer they are compared with.
+BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils imagemagick
+                weston tuxpaint strace)
 
 # Installs the Debian packages named that are not installed yet. As root it
 # runs apt-get (update first, and only when something is missing); otherwise

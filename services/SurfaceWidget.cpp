@@ -2,7 +2,9 @@
 #include "services/X11Edges.h"
 #include "services/X11Presenter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,6 +53,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // sends a hover event to the main window (QMainWindow asks for hover
     // events), a cost per event that shows nothing.
     setAttribute(Qt::WA_NoMousePropagation);
+    // Every finger on a touch screen draws (FingerEvents): the surface takes
+    // the touch events itself instead of Qt's mouse made of the first finger.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     // On X11 the surface is a window of its own that it paints itself
     // (X11Presenter), with no backing store or QPainter in between.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -58,9 +63,15 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+    // Shapes are shown when the event loop has run out of events to hand
+    // over and may sleep; the timer only serves loops that never sleep.
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            &SurfaceWidget::presentGathered);
     presentTimer_.setSingleShot(true);
-    presentTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&presentTimer_, &QTimer::timeout, this, &SurfaceWidget::presentTouched);
+    connect(&presentTimer_, &QTimer::timeout, this, [this] {
+        if (!touched_.isEmpty())
+            presentTouched();
+    });
     clock_.start();
     imageAllocator = blackImage;
     // The scale only: the image waits for the first show or shape, since a
@@ -190,42 +201,65 @@ TwipFrame SurfaceWidget::frame() const
     return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
 }
 
-// The rectangle is shown with the frame's other shapes. When a frame has
-// passed since the last one was shown, that is as soon as the event that
-// drew it is handled (a zero timer: the program is awake anyway). Otherwise
-// a timer shows it at the latest one frame after the frame's first shape;
-// while the pointer keeps moving, an event finds the frame due first and
-// the timer never has to wake the program.
+// The rectangle is shown with the other shapes the pending events draw: when
+// the event loop has handed over every event it holds and is about to wait
+// for more (aboutToBlock), whatever the events drew goes out in one write.
+// A single motion is thus on screen before the program sleeps again, and a
+// burst that queued up while the program was busy costs one write per pass
+// of the loop, not one per shape. Nothing is armed or posted per shape: the
+// loop announces that it may sleep on every pass anyway.
+//
+// Where Qt paints the surface (Wayland, and X11 visuals the presenter
+// cannot write), each present costs a paint and, on Wayland, a copy of the
+// whole window into a fresh buffer before the commit. There the shapes are
+// shown at once only when a frame has passed since the last present, and
+// otherwise when the frame is over: a lone stroke shows at once and a drag
+// costs one commit per frame, as the compositor shows no more than that.
+//
+// A loop that processes events without ever waiting (QTest::qWait, or a
+// busy caller of processEvents) never announces it, so the first shape
+// after a present also arms a timer that shows it at the latest a frame
+// later; while the loop keeps sleeping the timer finds nothing to do.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
-    const bool firstOfFrame = touched_.isEmpty();
     touched_.add(touched);
-    if (clock_.nsecsElapsed() - lastPresentNs_ >= frameNs_) {
-        if (!presentTimer_.isActive() || presentTimer_.interval() != 0)
-            presentTimer_.start(0);
-    } else if (firstOfFrame) {
+    if (!presentTimer_.isActive())
         presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
-    }
 }
 
+void SurfaceWidget::presentGathered()
+{
+    if (touched_.isEmpty())
+        return;
+    if (!ownWindowPresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
+        return;  // the frame's timer shows it
+    presentTouched();
+}
+
+// The logical region is built only for someone who asked for it (a test, or
+// Qt's own painting): on X11 the rectangles go to the window as they are.
 void SurfaceWidget::presentTouched()
 {
+    static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
     lastPresentNs_ = clock_.nsecsElapsed();
-    QRegion region;
-    for (const raster::PixelRect& r : touched_)
-        region += logicalRect(r);
-    if (X11Presenter* x11 = ownWindowPresenter()) {
-        std::vector<QRect> rects;
+    X11Presenter* x11 = ownWindowPresenter();
+    if (x11) {
+        presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
-            rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        x11->put(image_, rects);
-    } else {
-        update(region);
+            presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        x11->put(image_, presentRects_);
+    }
+    if (!x11 || isSignalConnected(presentedSignal)) {
+        QRegion region;
+        for (const raster::PixelRect& r : touched_)
+            region += logicalRect(r);
+        if (!x11)
+            update(region);
+        emit presented(region);
     }
     touched_.clear();
-    emit presented(region);
 }
 
 QPaintEngine* SurfaceWidget::paintEngine() const
@@ -279,6 +313,8 @@ QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
 
 bool SurfaceWidget::event(QEvent* event)
 {
+    if (fingers.take(this, event, twipsPerPixel()))
+        return true;
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();
         update();
@@ -364,9 +400,7 @@ void SurfaceWidget::endHeldStroke()
 // pixel p, W - 1 - p, then maps to exactly W - X twips.
 QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
 {
-    const QPointF at = event->position();
-    const double scale = twipsPerPixel();
-    return {(std::floor(at.x()) + 0.5) * scale, (std::floor(at.y()) + 0.5) * scale};
+    return twipsOfPixel(event->position(), twipsPerPixel());
 }
 
 // QWidget's double-click handler calls this too, so a child's fast second

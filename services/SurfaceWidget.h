@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/DirtyRects.h"
+#include "services/FingerEvents.h"
 #include "services/DrawingSurface.h"
 #include "services/Raster.h"
 #include "services/TwipFrame.h"
@@ -37,10 +38,13 @@ class X11Presenter;
 // picture: the old image is kept and drawing goes on inside it.
 //
 // Every shape is painted into the image at once; the window is shown the
-// result at most once per display frame: the rectangles the shapes touched
-// are gathered (DirtyRects) and handed to Qt together when the frame's turn
-// comes, so a burst of pointer events costs the window system one upload per
-// frame, not one per shape.
+// result when the event loop has handled every pending event and is about
+// to wait for more: the rectangles the shapes touched are gathered
+// (DirtyRects) and handed over together, so a single pointer event is on
+// screen before the program sleeps, and a burst of queued events costs the
+// window system one upload per pass of the event loop, not one per shape.
+// Where Qt paints, a present costs far more, and shapes that come within a
+// frame of the last present wait for that frame's end.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
@@ -67,6 +71,9 @@ public:
     std::function<void(float x, float y)> onPress;
     std::function<void(float x, float y)> onMove;
     std::function<void(float x, float y)> onRelease;
+    // The fingers on a touch screen, each a pointer of its own, apart from
+    // the mouse's stroke above (FingerEvents.h).
+    FingerEvents fingers;
 
     // Device pixels per side that the kept image may always reach, whatever
     // the desktop: 4096 x 4096 RGB32 is 64 MiB.
@@ -124,6 +131,7 @@ private:
     QRect onDesktop() const;
     TwipFrame frame() const;
     void repaintTouched(const raster::PixelRect& touched);
+    void presentGathered();
     void presentTouched();
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
@@ -147,7 +155,8 @@ private:
 
     std::unique_ptr<X11Presenter> x11_;
     DirtyRects touched_;  // painted into the image, not yet shown
-    QTimer presentTimer_;
+    std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
+    QTimer presentTimer_;  // shows what a loop that never sleeps gathered
     QElapsedTimer clock_;
     qint64 lastPresentNs_ = 0;
     qint64 frameNs_ = 16'666'667; // one frame of the screen, 60 Hz unless told

@@ -3,6 +3,10 @@
 #include <QRegion>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +80,8 @@ X11Presenter::~X11Presenter()
 
 void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
 {
+    if (putDirect(image, rects))
+        return;
     const QRect kept = image.rect() & WireLimit;
     for (const QRect& r : rects) {
         copy(image, r & kept);
@@ -110,4 +116,70 @@ void X11Presenter::blacken(const QRect& r)
     const xcb_rectangle_t box{std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
                               std::uint16_t(r.height())};
     xcb_poly_fill_rectangle(connection_, window_, gc_, 1, &box);
+}
+
+namespace {
+
+// A PutImage request as the server reads it from a client of the host's
+// byte order: 6 words of header, then the rows (32-bit pixels need no pad).
+constexpr std::uint32_t PutImageOpcode = 72;
+constexpr std::size_t PutImageHeaderWords = 6;
+// The length field is 16 bits of words; bigger requests go through xcb.
+constexpr std::size_t DirectRequestWords = 0xffff;
+
+} // namespace
+
+bool X11Presenter::putDirect(const QImage& image, const std::vector<QRect>& rects)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return false;
+    const QRect kept = image.rect() & WireLimit;
+    std::size_t words = 0;
+    for (const QRect& r : rects) {
+        const std::size_t request = PutImageHeaderWords + std::size_t(r.width()) * std::size_t(r.height());
+        if (r.isEmpty() || !kept.contains(r) || request > DirectRequestWords)
+            return false;
+        words += request;
+    }
+    if (words * sizeof(std::uint32_t) > maxRequestBytes_)
+        return false;
+    wire_.resize(words);
+    std::uint32_t* at = wire_.data();
+    for (const QRect& r : rects) {
+        const auto length = std::uint32_t(PutImageHeaderWords + std::size_t(r.width()) * std::size_t(r.height()));
+        *at++ = PutImageOpcode | std::uint32_t(XCB_IMAGE_FORMAT_Z_PIXMAP) << 8 | length << 16;
+        *at++ = window_;
+        *at++ = gc_;
+        *at++ = std::uint32_t(r.width()) | std::uint32_t(r.height()) << 16;
+        *at++ = std::uint32_t(std::uint16_t(r.x())) | std::uint32_t(std::uint16_t(r.y())) << 16;
+        *at++ = 24u << 8;  // no left pad, depth 24
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::memcpy(at, reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + r.left(),
+                        std::size_t(r.width()) * sizeof(std::uint32_t));
+            at += r.width();
+        }
+    }
+
+    // Another thread that wants to write calls giveSocketBack, which waits
+    // for this write to end; xcb_take_socket may call it on this thread.
+    const std::lock_guard<std::recursive_mutex> lock(writing_);
+    std::uint64_t sent = 0;
+    if (!xcb_take_socket(connection_, &X11Presenter::giveSocketBack, this, 0, &sent))
+        return false;
+    const auto* bytes = reinterpret_cast<const char*>(wire_.data());
+    const std::size_t total = words * sizeof(std::uint32_t);
+    const ssize_t written = ::send(xcb_get_file_descriptor(connection_), bytes, total, MSG_NOSIGNAL);
+    // What the socket did not take now (it is non-blocking), xcb writes
+    // when it can; either way xcb counts the requests, so the sequence
+    // numbers of replies and errors stay right.
+    const std::size_t done = written > 0 ? std::size_t(written) : 0;
+    iovec rest{const_cast<char*>(bytes) + done, total - done};
+    xcb_writev(connection_, &rest, rest.iov_len ? 1 : 0, rects.size());
+    return true;
+}
+
+// Called by xcb (any thread) before it writes on the socket again.
+void X11Presenter::giveSocketBack(void* presenter)
+{
+    const std::lock_guard<std::recursive_mutex> lock(static_cast<X11Presenter*>(presenter)->writing_);
 }

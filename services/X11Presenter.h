@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct xcb_connection_t;
@@ -18,6 +19,13 @@ struct xcb_connection_t;
 // server to finish the last upload (a round trip that wakes two threads)
 // and paints through a QPainter. The server may read the pixels a moment
 // after they were sent, so nothing here needs them to stay unchanged.
+//
+// A frame shows every pointer event at once, so its cost is paid per event.
+// An ordinary frame (a few small rectangles inside the image) is therefore
+// written as the server reads it, in one writev on the connection's socket
+// taken over from xcb (xcb_take_socket, as Xlib shares a connection): xcb's
+// own flush first polls the socket, a second system call per frame. Large
+// frames, and rectangles reaching past the image, go through xcb.
 class X11Presenter {
 public:
     // Null when the window cannot take the image's pixels as they are: its
@@ -40,10 +48,16 @@ private:
     X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxRequestBytes);
     void copy(const QImage& image, const QRect& rect);
     void blacken(const QRect& rect);
+    bool putDirect(const QImage& image, const std::vector<QRect>& rects);
+    static void giveSocketBack(void* presenter);
 
     xcb_connection_t* connection_;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::size_t maxRequestBytes_;
     std::vector<std::uint32_t> rows_;  // one request's pixels, reused
+    std::vector<std::uint32_t> wire_;  // a frame's requests as written, reused
+    // Held while this presenter writes to the socket itself; xcb waits on it
+    // before another thread may write again.
+    std::recursive_mutex writing_;
 };

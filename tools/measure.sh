@@ -13,7 +13,8 @@
 #              X window: live QObjects, top-level widgets, heap and RSS after
 #              warm-up and at the end (g++ Release build), then the same run
 #              in the sanitizer build, where LeakSanitizer must find nothing.
-# replay       one event script in two fresh processes: the pictures' hashes.
+# replay       two event scripts, the mouse's and ten fingers' on a touch
+#              screen, replayed in two fresh processes: the pictures' hashes.
 #
 # Builds mofu_measure with -DMOFUPARE_TOOLS=ON in build/ and build-asan/.
 set -euo pipefail
@@ -61,7 +62,7 @@ about() {
 }
 
 replay() {
-  echo "== replay: one script, two fresh processes"
+  echo "== replay: two scripts (the mouse, ten fingers), two fresh processes"
   local first second
   first=$(QT_QPA_PLATFORM=offscreen build/tools/mofu_measure replay)
   second=$(QT_QPA_PLATFORM=offscreen build/tools/mofu_measure replay)

@@ -5,7 +5,8 @@
 //
 //   mofu_measure pointer-soak EVENTS   every pen, colour and magic mode
 //   mofu_measure about-cycles CYCLES   the About box opened and closed
-//   mofu_measure replay                a fixed script; prints the picture's hash
+//   mofu_measure replay                fixed scripts, the mouse's and ten
+//                                      fingers'; prints the pictures' hashes
 
 #include "ProcessFigures.h"
 
@@ -17,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <cstdio>
@@ -109,6 +112,64 @@ void drawStrokes(Form1& form, long events, long strokeLength, AtEvent atEvent)
     QTest::mouseRelease(window, Qt::LeftButton, {}, pathPoint(form, events));
 }
 
+QWindowSystemInterface::TouchPoint touchPoint(int id, QEventPoint::State state, QPointF global)
+{
+    QWindowSystemInterface::TouchPoint p;
+    p.id = id;
+    p.state = state;
+    p.area = QRectF(global, QSizeF(0, 0));
+    p.pressure = state == QEventPoint::Released ? 0 : 1;
+    return p;
+}
+
+// Ten fingers on a touch screen, each on a Lissajous figure of its own; each
+// touch event moves every finger down, in an order that turns from event to
+// event. Finger f lifts every 23 + 7f events and comes down again at the
+// next; every 157th event the system cancels the touches and all ten come
+// down at the next. The settings change every 200 events.
+void drawFingerStrokes(Form1& form, long events)
+{
+    constexpr int Fingers = 10;
+    static QPointingDevice* const screen = [] {
+        auto* d = new QPointingDevice(QStringLiteral("replayed touch screen"), 4343,
+                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                      QInputDevice::Capability::Position | QInputDevice::Capability::Area, Fingers, 0);
+        QWindowSystemInterface::registerInputDevice(d);
+        return d;
+    }();
+    QWindow* window = form.windowHandle();
+    const SettingsCycle settings(form);
+    bool down[Fingers] = {};
+    for (long n = 0; n < events; ++n) {
+        if (n % 200 == 0)
+            settings.choose(n / 200);
+        if (n % 157 == 156) {
+            QWindowSystemInterface::handleTouchCancelEvent(window, screen);
+            std::fill(std::begin(down), std::end(down), false);
+            continue;
+        }
+        QList<QWindowSystemInterface::TouchPoint> points;
+        for (int k = 0; k < Fingers; ++k) {
+            const int f = int((k + n) % Fingers);
+            const QPointF at = form.mapToGlobal(QPointF(pathPoint(form, n * 3 + f * 211)));
+            QEventPoint::State state = QEventPoint::Updated;
+            if (!down[f])
+                state = QEventPoint::Pressed, down[f] = true;
+            else if (n % (23 + 7 * f) == 0)
+                state = QEventPoint::Released, down[f] = false;
+            points << touchPoint(f, state, at);
+        }
+        QWindowSystemInterface::handleTouchEvent(window, screen, points);
+    }
+    QList<QWindowSystemInterface::TouchPoint> lifted;
+    for (int f = 0; f < Fingers; ++f)
+        if (down[f])
+            lifted << touchPoint(f, QEventPoint::Released, form.mapToGlobal(QPointF(0, 0)));
+    if (!lifted.isEmpty())
+        QWindowSystemInterface::handleTouchEvent(window, screen, lifted);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 void print(const char* name, long long value)
 {
     std::printf("%s: %lld\n", name, value);
@@ -183,17 +244,9 @@ int aboutCycles(long cycles)
     return 0;
 }
 
-// Every pen in every colour and mode, the random pens and the rainbow
-// included, then the hash of the visible picture.
-int replay()
+void printPicture(const char* name, const Form1& form)
 {
-    auto form = shownForm1();
-    form->resize(700, 500);
-    QCoreApplication::processEvents();
-    const SettingsCycle settings(*form);
-    drawStrokes(*form, settings.combinations() * 40, 40, [](long) {});
-    QCoreApplication::processEvents();
-    const QImage picture = form->surface()->picture();
+    const QImage picture = form.surface()->picture();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int row = 0; row < picture.height(); ++row)
         hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(row)),
@@ -202,8 +255,33 @@ int replay()
     for (int row = 0; row < picture.height(); ++row)
         for (int column = 0; column < picture.width(); ++column)
             drawn += picture.pixel(column, row) != qRgb(0, 0, 0);
-    std::printf("picture: %dx%d, %ld pixels not black\n", picture.width(), picture.height(), drawn);
-    std::printf("picture sha256: %s\n", hash.result().toHex().constData());
+    std::printf("%s: %dx%d, %ld pixels not black\n", name, picture.width(), picture.height(), drawn);
+    std::printf("%s sha256: %s\n", name, hash.result().toHex().constData());
+}
+
+// Every pen in every colour and mode, the random pens and the rainbow
+// included, drawn by the mouse; then the same by ten fingers at once, in a
+// main window of its own (so its random sequence starts afresh). The hashes
+// of both visible pictures.
+int replay()
+{
+    {
+        auto form = shownForm1();
+        form->resize(700, 500);
+        QCoreApplication::processEvents();
+        const SettingsCycle settings(*form);
+        drawStrokes(*form, settings.combinations() * 40, 40, [](long) {});
+        QCoreApplication::processEvents();
+        printPicture("picture", *form);
+    }
+    {
+        auto form = shownForm1();
+        form->resize(700, 500);
+        QCoreApplication::processEvents();
+        drawFingerStrokes(*form, SettingsCycle(*form).combinations() * 20);
+        QCoreApplication::processEvents();
+        printPicture("fingers picture", *form);
+    }
     return 0;
 }
 

@@ -7,9 +7,11 @@
 
 // A finger on a touch screen and a stylus on a tablet draw as the mouse
 // does: touching down stamps, motion while touching stamps, lifting ends the
-// stroke. The surface takes neither touch nor tablet events itself; Qt turns
-// the ones nobody takes into mouse events. The events here enter Qt where a
-// window system hands them over, so they take Qt's own road to the surface.
+// stroke. The surface takes a touch screen's events itself, each finger a
+// stroke of its own beside the mouse's (tst_fingers has the many-finger
+// cases); tablet events it leaves to Qt, which turns them into mouse events.
+// The events here enter Qt where a window system hands them over, so they
+// take Qt's own road to the surface.
 
 namespace {
 
@@ -114,8 +116,15 @@ private slots:
         SurfaceWidget* surface = form->surface();
         const Pointer pointer = kind == QLatin1String("finger") ? finger(surface) : stylus(surface);
 
+        // A finger's stroke is its own; the stylus draws the mouse's.
+        const bool isFinger = kind == QLatin1String("finger");
+        const auto strokesUnderWay = [&] {
+            return QStringLiteral("mouse %1, fingers %2")
+                .arg(form->state().pressed)
+                .arg(form->fingerStrokes().count());
+        };
         pointer.down(Down);
-        QCOMPARE(form->state().pressed, 1);
+        QCOMPARE(strokesUnderWay(), isFinger ? QStringLiteral("mouse 0, fingers 1") : QStringLiteral("mouse 1, fingers 0"));
         QCOMPARE(rgbText(surfacePixel(*form, Down)), White);
         QCOMPARE(rgbText(surfacePixel(*form, Along)), Black);
 
@@ -125,7 +134,7 @@ private slots:
         QCOMPARE(rgbText(surfacePixel(*form, Up)), White);
 
         pointer.up(Up);
-        QCOMPARE(form->state().pressed, 0);
+        QCOMPARE(strokesUnderWay(), QStringLiteral("mouse 0, fingers 0"));
         QTest::mouseMove(surface, AfterLift);
         QCOMPARE(rgbText(surfacePixel(*form, AfterLift)), Black);
 

@@ -8,6 +8,7 @@
 #include "state/RandomSource.h"
 #include "stroke/PointerInput.h"
 
+#include <QAbstractEventDispatcher>
 #include <QProcess>
 
 #include <functional>
@@ -252,6 +253,100 @@ private slots:
         QVERIFY2(s.presented.size() <= 2, qPrintable(QString::number(s.presented.size())));
         for (const QRegion& r : s.presented)
             QVERIFY2(r.rectCount() <= 2 * DirtyRects::MaxRects, qPrintable(QString::number(r.rectCount())));
+    }
+
+    // What the pending pointer events drew is shown when the event loop has
+    // handed them all over and is about to sleep: one motion is on the
+    // screen before the program waits for the next, and motions that queued
+    // up together go out in one write. On X11 the surface writes to the
+    // server itself, so the pixels are there at that very moment; where Qt
+    // paints, the present asks for a paint that the loop runs before it
+    // sleeps once more.
+    void queuedMotionsAreShownBeforeTheLoopSleeps_data()
+    {
+        QTest::addColumn<int>("motions");
+        QTest::newRow("one motion") << 1;
+        QTest::newRow("a burst queued together") << 200;
+    }
+    void queuedMotionsAreShownBeforeTheLoopSleeps()
+    {
+        QFETCH(int, motions);
+        ShownSurface s(QSize(240, 160));
+        QTRY_COMPARE(s.onScreen(), s.widget.picture());  // the first paints are done
+        s.presented.clear();
+        s.widget.FillColor(Red);
+        int handled = 0;
+        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+
+        struct Sleep {
+            int handled, presents;
+            bool shown;
+        };
+        QList<Sleep> sleeps;  // from the first sleep after every motion was handled
+        QEventLoop loop;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (handled < motions)
+                return;
+            sleeps << Sleep{handled, int(s.presented.size()), s.onScreen() == s.widget.picture()};
+            if (sleeps.last().shown || sleeps.size() == 3)
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // only if nothing comes at all
+        for (int n = 0; n < motions; ++n) {
+            const QPointF at(10 + (n * 37) % 220, 10 + (n * 23) % 140);
+            QCoreApplication::postEvent(&s.widget, new QMouseEvent(QEvent::MouseMove, at, s.widget.mapToGlobal(at),
+                                                                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+        }
+        loop.exec();
+
+        QVERIFY(!sleeps.isEmpty());
+        QCOMPARE(sleeps.first().handled, motions);
+        QCOMPARE(sleeps.first().presents, 1);  // every motion's shapes in one write
+        const int sleepsUntilShown = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 2;
+        QCOMPARE(int(sleeps.size()), sleepsUntilShown);
+        QVERIFY(sleeps.last().shown);
+        QCOMPARE(sleeps.last().presents, 1);
+        QVERIFY(pixelsOf(s.widget.picture(), ShownRed).size() >= std::size_t(std::min(motions, 40)) * 9);
+    }
+
+    // A real pointer on the X server: the stamp of a motion is on the screen
+    // by the time the program next waits for input.
+    void aRealMotionIsOnScreenWhenTheProgramSleeps()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server to move the real pointer");
+        ShownSurface s(QSize(160, 100), QPoint(50, 50));
+        QTRY_COMPARE(s.onScreen(), s.widget.picture());
+        s.presented.clear();
+        s.widget.FillColor(Red);
+        int handled = 0;
+        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        int presentsAtSleep = -1;
+        bool shownAtSleep = false;
+        QEventLoop loop;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (handled == 0 || presentsAtSleep >= 0)
+                return;
+            presentsAtSleep = int(s.presented.size());
+            shownAtSleep = s.onScreen() == s.widget.picture();
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        const QPoint from = s.widget.mapToGlobal(QPoint(20, 30));
+        const QPoint to = s.widget.mapToGlobal(QPoint(90, 60));
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x()), QString::number(from.y()),
+                                                  "mousedown", "1", "sleep", "0.2", "mousemove",
+                                                  QString::number(to.x()), QString::number(to.y()), "sleep", "0.2",
+                                                  "mouseup", "1"});
+        QVERIFY2(xdotool.waitForStarted(), "xdotool is needed for this test");
+        loop.exec();
+        QTRY_VERIFY(xdotool.state() == QProcess::NotRunning);
+
+        QCOMPARE(handled, 1);
+        QCOMPARE(presentsAtSleep, 1);
+        QVERIFY(shownAtSleep);
+        QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({90, 60}));
     }
 
     // On X11 a frame of shapes goes to the window without a Qt paint (the

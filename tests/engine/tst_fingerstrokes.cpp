@@ -1,0 +1,158 @@
+// Every finger is a pointer of its own: the finger table against the
+// recording surface, with the mouse's stroke running beside it.
+
+#include "Rig.h"
+#include "stroke/FingerStrokes.h"
+#include "stroke/PointerInput.h"
+
+#include <QtTest>
+
+namespace {
+
+// Runs a script of pointer events, separated by ';':
+//   f<id> x y   finger <id> down      m<id> x y   finger <id> moves
+//   u<id>       finger <id> lifted    cancel      the touch sequence cancelled
+//   D x y       mouse button down     M x y       mouse motion
+//   U           mouse button up
+void run(const QString& script, FingerStrokes& fingers, StampContext& ctx)
+{
+    for (const QString& step : script.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList w = step.split(u' ', Qt::SkipEmptyParts);
+        const QChar kind = w[0][0];
+        const int id = w[0].mid(1).toInt();
+        const float x = w.size() > 2 ? w[1].toFloat() : 0, y = w.size() > 2 ? w[2].toFloat() : 0;
+        if (w[0] == QLatin1String("cancel"))
+            fingers.cancel();
+        else if (kind == u'f')
+            fingers.press(ctx, id, x, y);
+        else if (kind == u'm')
+            fingers.move(ctx, id, x, y);
+        else if (kind == u'u')
+            fingers.release(id);
+        else if (kind == u'D')
+            Form_MouseDown(ctx, x, y);
+        else if (kind == u'M')
+            Form_MouseMove(ctx, x, y);
+        else if (kind == u'U')
+            Form_MouseUp(ctx);
+        else
+            qFatal("unknown step %s", qPrintable(step));
+    }
+}
+
+// The white thin pen's disc at each "x y" given.
+QStringList discsAt(const QStringList& positions)
+{
+    QStringList out;
+    for (const QString& p : positions)
+        out << QStringLiteral("Circle %1 r10 rgb(250,250,250)").arg(p);
+    return out;
+}
+
+} // namespace
+
+class TestFingerStrokes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyFingerDrawsItsOwnStroke_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QList<int>>("stillDown");  // fingers whose stroke goes on
+        QTest::addColumn<int>("pressed");           // the mouse's stroke
+
+        QTest::newRow("two fingers down, moving, lifted in the order they came")
+            << "f1 10 10; f2 90 10; m1 20 10; m2 80 10; u1; u2; m1 30 10; m2 70 10"
+            << discsAt({"10 10", "90 10", "20 10", "80 10"}) << QList<int>{} << 0;
+        QTest::newRow("two fingers lifted in the other order")
+            << "f1 10 10; f2 90 10; m2 80 10; m1 20 10; u2; m1 25 10; m2 70 10; u1; m1 30 10"
+            << discsAt({"10 10", "90 10", "80 10", "20 10", "25 10"}) << QList<int>{} << 0;
+        QTest::newRow("one finger lifted while the others move on")
+            << "f4 0 0; f7 0 50; f9 0 90; u7; m4 10 0; m7 10 50; m9 10 90; m9 20 90"
+            << discsAt({"0 0", "0 50", "0 90", "10 0", "10 90", "20 90"}) << QList<int>{4, 9} << 0;
+        QTest::newRow("a cancel ends every finger's stroke and draws nothing")
+            << "f1 10 10; f2 20 20; f3 30 30; m2 25 25; cancel; m1 11 11; m2 22 22; m3 33 33"
+            << discsAt({"10 10", "20 20", "30 30", "25 25"}) << QList<int>{} << 0;
+        QTest::newRow("after a cancel a new press starts a stroke again")
+            << "f1 10 10; cancel; f1 40 40; m1 50 50"
+            << discsAt({"10 10", "40 40", "50 50"}) << QList<int>{1} << 0;
+        QTest::newRow("a finger held still stamps once")
+            << "f3 60 60" << discsAt({"60 60"}) << QList<int>{3} << 0;
+        QTest::newRow("motion of a finger that never came down draws nothing")
+            << "m5 10 10; f6 20 20; m5 30 30; u5; m6 40 40"
+            << discsAt({"20 20", "40 40"}) << QList<int>{6} << 0;
+        QTest::newRow("a finger reported down again stamps again and keeps its stroke")
+            << "f1 10 10; f1 20 20; m1 30 30"
+            << discsAt({"10 10", "20 20", "30 30"}) << QList<int>{1} << 0;
+        QTest::newRow("positions past the client area are stamped as reported")
+            << "f1 -300 99999; m1 -2000 -5" << discsAt({"-300 99999", "-2000 -5"}) << QList<int>{1} << 0;
+        QTest::newRow("ten fingers at once")
+            << "f0 0 0; f1 100 0; f2 200 0; f3 300 0; f4 400 0; f5 500 0; f6 600 0; f7 700 0; f8 800 0; f9 900 0;"
+               "m9 900 9; m0 0 9; m5 500 9"
+            << discsAt({"0 0", "100 0", "200 0", "300 0", "400 0", "500 0", "600 0", "700 0", "800 0", "900 0",
+                        "900 9", "0 9", "500 9"})
+            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 0;
+
+        // The mouse and the fingers: neither's release ends the other's stroke.
+        QTest::newRow("a finger lifted leaves the mouse's stroke on")
+            << "D 10 10; f1 50 50; u1; M 20 20; m1 60 60"
+            << discsAt({"10 10", "50 50", "20 20"}) << QList<int>{} << 1;
+        QTest::newRow("the mouse released leaves the finger's stroke on")
+            << "f1 50 50; D 10 10; U; M 20 20; m1 60 60"
+            << discsAt({"50 50", "10 10", "60 60"}) << QList<int>{1} << 0;
+        QTest::newRow("a cancel leaves the mouse's stroke on")
+            << "D 10 10; f1 50 50; cancel; M 20 20"
+            << discsAt({"10 10", "50 50", "20 20"}) << QList<int>{} << 1;
+        QTest::newRow("a finger down starts no mouse stroke")
+            << "f1 50 50; M 20 20" << discsAt({"50 50"}) << QList<int>{1} << 0;
+    }
+    void everyFingerDrawsItsOwnStroke()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, stamps);
+        QFETCH(QList<int>, stillDown);
+        QFETCH(int, pressed);
+
+        Rig<ScriptedRandom> rig(std::vector<float>{});
+        FingerStrokes fingers;
+        run(script, fingers, rig.ctx);
+
+        QCOMPARE(toQt(rig.surface.calls), stamps);
+        QCOMPARE(int(rig.state.pressed), pressed);
+        QCOMPARE(int(fingers.count()), int(stillDown.size()));
+        for (int finger : stillDown)
+            QVERIFY2(fingers.holds(finger), qPrintable(QStringLiteral("finger %1").arg(finger)));
+    }
+
+    // A finger's stamp is the mouse's stamp: the same calls and the same
+    // random draws, in every pen, with the rainbow and a magic mode on.
+    void aFingerStampsExactlyAsTheMouseDoes_data()
+    {
+        QTest::addColumn<int>("pen");
+        for (int pen = 1; pen <= 9; ++pen)
+            QTest::addRow("pen %d", pen) << pen;
+    }
+    void aFingerStampsExactlyAsTheMouseDoes()
+    {
+        QFETCH(int, pen);
+        const auto prepare = [pen](auto& rig) {
+            rig.state.pentype = std::int16_t(pen);
+            rig.state.rainbowon = 1;
+            rig.state.magicmode = 3;
+        };
+        Rig<FixedStartRandom> byMouse, byFinger;
+        prepare(byMouse);
+        prepare(byFinger);
+        FingerStrokes fingers, unused;
+        run("D 700 300; M 900 350; M 1200 2000; U", unused, byMouse.ctx);
+        run("f3 700 300; m3 900 350; m3 1200 2000; u3", fingers, byFinger.ctx);
+
+        QVERIFY(byMouse.surface.calls.size() >= 3 * 4);
+        QCOMPARE(toQt(byFinger.surface.calls), toQt(byMouse.surface.calls));
+        QCOMPARE(byFinger.random.next(), byMouse.random.next());  // the same draws taken, no more
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFingerStrokes)
+#include "tst_fingerstrokes.moc"
