@@ -16,10 +16,10 @@
 #include "app/MenuTable.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
+#include "tests/support/SyntheticTouch.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -118,18 +118,6 @@ struct TouchStats {
     }
 };
 
-QPointingDevice* touchScreen()
-{
-    static QPointingDevice* const device = [] {
-        auto* d = new QPointingDevice(QStringLiteral("fuzzed touch screen"), 4343,
-                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                      QInputDevice::Capability::Position | QInputDevice::Capability::Area, 10, 0);
-        QWindowSystemInterface::registerInputDevice(d);
-        return d;
-    }();
-    return device;
-}
-
 // The fingers on the screen as the fuzzer moved them: which ids are down
 // and where, in global coordinates. Every event names each finger down,
 // the ones not moved as held still, as a touch screen's driver does.
@@ -153,7 +141,7 @@ public:
             QEventPoint::State state = QEventPoint::Pressed;
             if (down_.count(id))
                 state = in.pick(2) ? QEventPoint::Updated : QEventPoint::Released;
-            points << point(id, state, at);
+            points << touchPoint(id, state, at);
             named[id] = at;
             TouchStats& stats = TouchStats::instance();
             (state == QEventPoint::Pressed ? stats.pressed : state == QEventPoint::Updated ? stats.moved : stats.lifted)++;
@@ -164,7 +152,7 @@ public:
         }
         for (const auto& [id, at] : down_)
             if (!named.count(id))
-                points << point(id, QEventPoint::Stationary, at);
+                points << touchPoint(id, QEventPoint::Stationary, at);
         QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), points);
         QWindowSystemInterface::flushWindowSystemEvents();
         ++TouchStats::instance().events;
@@ -186,8 +174,8 @@ public:
         QList<QWindowSystemInterface::TouchPoint> pressed, lifted;
         const QPointF at = form.mapToGlobal(QPointF(0, 0));
         for (int id = 0; id < kFingerIds; ++id) {
-            pressed << point(id, down_.count(id) ? QEventPoint::Stationary : QEventPoint::Pressed, at);
-            lifted << point(id, QEventPoint::Released, at);
+            pressed << touchPoint(id, down_.count(id) ? QEventPoint::Stationary : QEventPoint::Pressed, at);
+            lifted << touchPoint(id, QEventPoint::Released, at);
         }
         QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), pressed);
         QWindowSystemInterface::handleTouchEvent(form.windowHandle(), touchScreen(), lifted);
@@ -198,16 +186,6 @@ public:
     bool isDown(int id) const { return down_.count(id) != 0; }
 
 private:
-    static QWindowSystemInterface::TouchPoint point(int id, QEventPoint::State state, QPointF global)
-    {
-        QWindowSystemInterface::TouchPoint p;
-        p.id = id;
-        p.state = state;
-        p.area = QRectF(global, QSizeF(0, 0));
-        p.pressure = state == QEventPoint::Released ? 0 : 1;
-        return p;
-    }
-
     std::map<int, QPointF> down_;
 };
 

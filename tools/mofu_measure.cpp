@@ -14,11 +14,11 @@
 #include "app/MenuTable.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
+#include "tests/support/SyntheticTouch.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -112,16 +112,6 @@ void drawStrokes(Form1& form, long events, long strokeLength, AtEvent atEvent)
     QTest::mouseRelease(window, Qt::LeftButton, {}, pathPoint(form, events));
 }
 
-QWindowSystemInterface::TouchPoint touchPoint(int id, QEventPoint::State state, QPointF global)
-{
-    QWindowSystemInterface::TouchPoint p;
-    p.id = id;
-    p.state = state;
-    p.area = QRectF(global, QSizeF(0, 0));
-    p.pressure = state == QEventPoint::Released ? 0 : 1;
-    return p;
-}
-
 // Ten fingers on a touch screen, each on a Lissajous figure of its own; each
 // touch event moves every finger down, in an order that turns from event to
 // event. Finger f lifts every 23 + 7f events and comes down again at the
@@ -130,13 +120,6 @@ QWindowSystemInterface::TouchPoint touchPoint(int id, QEventPoint::State state, 
 void drawFingerStrokes(Form1& form, long events)
 {
     constexpr int Fingers = 10;
-    static QPointingDevice* const screen = [] {
-        auto* d = new QPointingDevice(QStringLiteral("replayed touch screen"), 4343,
-                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                      QInputDevice::Capability::Position | QInputDevice::Capability::Area, Fingers, 0);
-        QWindowSystemInterface::registerInputDevice(d);
-        return d;
-    }();
     QWindow* window = form.windowHandle();
     const SettingsCycle settings(form);
     bool down[Fingers] = {};
@@ -144,7 +127,7 @@ void drawFingerStrokes(Form1& form, long events)
         if (n % 200 == 0)
             settings.choose(n / 200);
         if (n % 157 == 156) {
-            QWindowSystemInterface::handleTouchCancelEvent(window, screen);
+            QWindowSystemInterface::handleTouchCancelEvent(window, touchScreen());
             std::fill(std::begin(down), std::end(down), false);
             continue;
         }
@@ -159,14 +142,14 @@ void drawFingerStrokes(Form1& form, long events)
                 state = QEventPoint::Released, down[f] = false;
             points << touchPoint(f, state, at);
         }
-        QWindowSystemInterface::handleTouchEvent(window, screen, points);
+        QWindowSystemInterface::handleTouchEvent(window, touchScreen(), points);
     }
     QList<QWindowSystemInterface::TouchPoint> lifted;
     for (int f = 0; f < Fingers; ++f)
         if (down[f])
             lifted << touchPoint(f, QEventPoint::Released, form.mapToGlobal(QPointF(0, 0)));
     if (!lifted.isEmpty())
-        QWindowSystemInterface::handleTouchEvent(window, screen, lifted);
+        QWindowSystemInterface::handleTouchEvent(window, touchScreen(), lifted);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 

@@ -9,13 +9,11 @@
 
 #include "AppRig.h"
 #include "RecordingSurface.h"
+#include "SyntheticTouch.h"
 
 #include "stroke/FingerStrokes.h"
 #include "stroke/Pens.h"
 #include "stroke/PointerInput.h"
-
-#include <QPointingDevice>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 
@@ -27,19 +25,6 @@ QStringList toQt(const std::vector<std::string>& lines)
     for (const auto& l : lines)
         out << QString::fromStdString(l);
     return out;
-}
-
-// A touch screen that reports up to ten fingers.
-QPointingDevice* touchScreen()
-{
-    static QPointingDevice* const device = [] {
-        auto* d = new QPointingDevice(QStringLiteral("test touch screen"), 4343,
-                                      QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                      QInputDevice::Capability::Position | QInputDevice::Capability::Area, 10, 0);
-        QWindowSystemInterface::registerInputDevice(d);
-        return d;
-    }();
-    return device;
 }
 
 // Fingers on one widget, sent as a touch screen's driver reports them:
@@ -88,7 +73,7 @@ public:
             const auto state = kind == u'p' ? QEventPoint::Pressed
                              : kind == u'm' ? QEventPoint::Updated
                                             : QEventPoint::Released;
-            list << point(id, state, global);
+            list << touchPoint(id, state, global);
             stillDown.erase(id);
             if (state == QEventPoint::Released)
                 down_.erase(id);
@@ -96,7 +81,7 @@ public:
                 down_[id] = global;
         }
         for (const auto& [id, global] : stillDown)
-            list << point(id, QEventPoint::Stationary, global);
+            list << touchPoint(id, QEventPoint::Stationary, global);
         QWindowSystemInterface::handleTouchEvent(window_, touchScreen(), list);
         QWindowSystemInterface::flushWindowSystemEvents();
     }
@@ -110,16 +95,6 @@ public:
     }
 
 private:
-    static QWindowSystemInterface::TouchPoint point(int id, QEventPoint::State state, QPointF global)
-    {
-        QWindowSystemInterface::TouchPoint p;
-        p.id = id;
-        p.state = state;
-        p.area = QRectF(global, QSizeF(0, 0));
-        p.pressure = state == QEventPoint::Released ? 0 : 1;
-        return p;
-    }
-
     QWidget* widget_;
     QWindow* window_;
     std::map<int, QPointF> down_;
