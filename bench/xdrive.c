@@ -165,6 +165,25 @@ static double elapsed_us(const struct timespec* from)
     return (now.tv_sec - from->tv_sec) * 1e6 + (now.tv_nsec - from->tv_nsec) / 1e3;
 }
 
+/* Starts the program (argv, null-terminated) with its output sent to
+   /dev/null, so it cannot hold our caller's pipe open, and without our X
+   connection. */
+static pid_t start_quietly(Display* display, char** argv)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        die("fork failed");
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(ConnectionNumber(display));
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return pid;
+}
+
 static int mapwait(int argc, char** argv)
 {
     if (argc < 3)
@@ -177,18 +196,7 @@ static int mapwait(int argc, char** argv)
 
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t pid = fork();
-    if (pid < 0)
-        die("fork failed");
-    if (pid == 0) {
-        /* Its output must not hold our caller's pipe open. */
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(ConnectionNumber(display));
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t pid = start_quietly(display, argv + 2);
     for (;;) {
         XEvent e;
         XNextEvent(display, &e);
@@ -233,17 +241,7 @@ static int firstframe(int argc, char** argv)
 
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t pid = fork();
-    if (pid < 0)
-        die("fork failed");
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(ConnectionNumber(display));
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t pid = start_quietly(display, argv + 2);
     Window window = None;
     while (window == None) {
         XEvent e;

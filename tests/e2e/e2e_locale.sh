@@ -10,12 +10,6 @@ source "$(dirname "$0")/lib.sh"
 start_e2e "$0" "$@"
 
 pid=""
-stop_program() {
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
 trap stop_program EXIT
 
 # label: the environment the program gets (names to unset start with -u).

@@ -11,12 +11,6 @@ start_e2e "$0" "$@"
 white='#FAFAFA'
 
 pid=""
-stop_program() {
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
 trap stop_program EXIT
 
 # Starts a fresh program (an empty picture) and sizes its window.

@@ -44,7 +44,6 @@ for scale in 1 1.25 1.5 1.75 2; do
   ((row >= 50)) || fail "at $scale the stroke along the bottom edge shows $row of 60 pixels in the last row"
   echo "scale $scale: client ${WIDTH}x$HEIGHT all painted; last column $column/60, last row $row/60 drawn"
 
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop_program
 done
 echo "PASS: every device pixel of the client area painted at 1, 1.25, 1.5, 1.75 and 2"

@@ -85,6 +85,15 @@ launch_program() {
   main=$(main_window)
 }
 
+# Ends the program that launch_program started, if it still runs, and waits
+# for it; the next launch then starts afresh.
+stop_program() {
+  [[ -n ${pid:-} ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
 # openbox with the tests' settings; it ends with the X server. Ready when
 # the root window names a check window that names itself back
 # (_NET_SUPPORTING_WM_CHECK): only a running manager has set both. A busy
