@@ -73,8 +73,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &SurfaceWidget::presentGathered);
     presentTimer_.setSingleShot(true);
+    presentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&presentTimer_, &QTimer::timeout, this, [this] {
-        if (!touched_.isEmpty())
+        if (!touched_.isEmpty() && !waitForBudget())
             presentTouched();
     });
     clock_.start();
@@ -152,6 +153,7 @@ void SurfaceWidget::refreshMetrics()
     deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
     if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
         frameNs_ = qint64(1e9 / s->refreshRate());
+    waylandBudget_.setWindow(frameNs_);
     imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
     growImageToCover();
     target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
@@ -241,7 +243,23 @@ void SurfaceWidget::presentGathered()
         return;
     if (!ownWindowPresenter() && !ownSurfacePresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
         return;  // the frame's timer shows it
-    presentTouched();
+    if (!waitForBudget())
+        presentTouched();
+}
+
+// On Wayland a frame shown costs the compositor's answer too (PresentBudget):
+// past the display frame's budget, the shapes wait for the next window.
+bool SurfaceWidget::waitForBudget()
+{
+    if (!ownSurfacePresenter())
+        return false;
+    const qint64 wait = waylandBudget_.waitFrom(clock_.nsecsElapsed());
+    if (wait <= 0)
+        return false;
+    const int ms = int((wait + 999'999) / 1'000'000);
+    if (!presentTimer_.isActive() || presentTimer_.remainingTime() > ms)
+        presentTimer_.start(ms);
+    return true;
 }
 
 // The logical region is built only for someone who asked for it (a test, or
@@ -265,6 +283,8 @@ void SurfaceWidget::presentTouched()
         return;
     }
     lastPresentNs_ = clock_.nsecsElapsed();
+    if (wayland)
+        waylandBudget_.spend(lastPresentNs_);
     const bool ownWay = x11 || wayland;
     if (!ownWay || isSignalConnected(presentedSignal)) {
         QRegion region;

@@ -2,6 +2,7 @@
 
 #include "services/DirtyRects.h"
 #include "services/FingerEvents.h"
+#include "services/PresentBudget.h"
 #include "services/DrawingSurface.h"
 #include "services/Raster.h"
 #include "services/TwipFrame.h"
@@ -138,6 +139,7 @@ private:
     TwipFrame frame() const;
     void repaintTouched(const raster::PixelRect& touched);
     void presentGathered();
+    bool waitForBudget();
     void presentTouched();
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
@@ -171,4 +173,5 @@ private:
     QElapsedTimer clock_;
     qint64 lastPresentNs_ = 0;
     qint64 frameNs_ = 16'666'667; // one frame of the screen, 60 Hz unless told
+    PresentBudget waylandBudget_;
 };

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The same strokes, drawn by a user once on X11 and once as a native
+# Wayland client, show the same pixels. The Wayland run is a client of a
+# real compositor (weston, on an X11 window of the private server, so
+# xdotool moves its pointer and a screenshot shows what it composites),
+# with the drawing area on a surface of its own over the main window's:
+# drags, a click, a colour chosen from a menu that opens over the drawing
+# and a stroke after it must come out exactly as on X11.
+#   usage: e2e_wayland_pixels.sh <program> [<folder for screenshots>]
+set -euo pipefail
+
+source "$(dirname "$0")/lib.sh"
+start_e2e "$0" "$@"
+
+# A stroke of thin dots across the start of the surface, a thick dot, red
+# from the menu, and a thick stroke through the first.
+strokes() {
+  drag 20 20 32 24 44 30 56 38 68 48 80 60 92 74 104 90 116 100 140 104 170 106
+  slowly choose 2 0 2  # ペン, ふつう, ふとい: round dots 13 pixels across
+  click 200 40
+  slowly choose_red
+  drag 30 100 60 80 90 60 120 40 150 30 180 28
+}
+# Menus on Wayland are popups that the compositor places first: the keys
+# that walk them go a third of a second apart.
+slowly() {
+  xdotool() { if [[ $1 == key ]]; then shift 3; command xdotool key --delay 300 "$@"; else command xdotool "$@"; fi; }
+  "$@"
+  unset -f xdotool
+}
+# The part of the surface the strokes touch, from a fresh screenshot, with
+# the pointer moved away from it (weston draws the pointer into its output).
+shot() {  # name
+  xdotool mousemove $((cx + 500)) $((cy + 300))
+  settle
+  import -window root "$shots/screen.png"
+  convert "$shots/screen.png" -crop "260x140+$cx+$cy" +repage "$shots/$1.png"
+}
+
+# On X11, as the reference.
+launch_program
+activate "$main"
+find_surface "$main"
+strokes
+shot x11
+stop_program
+[[ $(count_colour "$shots/x11.png" '#FA0000') -gt 500 ]] || fail "the red stroke is not there on X11"
+
+# On Wayland. Weston's window goes unmanaged: under a window manager's
+# frame, weston's X11 output misplaces the pointer by the frame's size.
+pkill -P $$ -x openbox || true
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+weston_pid="" wayland_pid=""
+cleanup() {
+  [[ -n $wayland_pid ]] && kill "$wayland_pid" 2>/dev/null || true
+  [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=mofupare-e2e \
+  --idle-time=0 --no-config --width=640 --height=480 >"$shots/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 300); do
+  [[ -S $runtime/mofupare-e2e ]] && break
+  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended: $(tail -n 3 "$shots/weston.log")"
+  sleep 0.1
+done
+[[ -S $runtime/mofupare-e2e ]] || fail "weston made no socket"
+output=$(window_titled 'Weston Compositor - screen0' 30) || fail "weston's output window never appeared"
+
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=mofupare-e2e WAYLAND_DEBUG=1 \
+  "$program" 2>"$shots/wayland.protocol.log" &
+wayland_pid=$!
+xdotool windowfocus --sync "$output"
+for _ in $(seq 100); do
+  grep -q -- '-> wl_subsurface@[0-9]*\.set_position' "$shots/wayland.protocol.log" && break
+  kill -0 "$wayland_pid" 2>/dev/null || fail "the program ended on Wayland"
+  sleep 0.2
+done
+grep -q -- '-> wl_subsurface@[0-9]*\.set_position' "$shots/wayland.protocol.log" ||
+  fail "the drawing area never got a surface of its own"
+# The program's window fills weston's output once its menu bar is drawn
+# above the black surface.
+client_geometry "$output"
+output_top=$Y
+output_left=$X output_width=$WIDTH
+# It is looked for in the output's right column, away from the pointer that
+# weston draws, until two looks a moment apart agree on a menu bar of a
+# plausible height.
+menu_height() {
+  import -window root "$shots/screen.png"
+  convert "$shots/screen.png" -crop "1x100+$((output_left + output_width - 20))+$output_top" +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#000000/ { print $2; exit }'
+}
+last="" menu=""
+for _ in $(seq 50); do
+  menu=$(menu_height)
+  [[ -n $menu ]] && ((menu >= 15)) && [[ $last == "$menu" ]] && break
+  last=$menu
+  sleep 0.3
+done
+[[ -n $menu ]] && ((menu >= 15)) || fail "the program's menu bar never showed on weston's output"
+cx=$output_left cy=$((output_top + menu))
+settle
+strokes
+shot wayland
+if grep -q 'wl_display@[0-9]*\.error' "$shots/wayland.protocol.log"; then
+  fail "the compositor reported a protocol error: $(grep 'wl_display@[0-9]*\.error' "$shots/wayland.protocol.log" | head -n1)"
+fi
+
+differ=$(differing_pixels "$shots/x11.png" "$shots/wayland.png")
+[[ $differ == 0 ]] || fail "$differ pixels differ between X11 and Wayland (see $shots/x11.png, $shots/wayland.png)"
+echo "PASS: the strokes show the same pixels on X11 and on Wayland"
