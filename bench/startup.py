@@ -11,8 +11,10 @@ rounds whose order turns by one each time, all on one private Xvfb, through
 `xdrive firstframe`. For each it
 reports the medians (min..max) of the time to the first mapped window, to
 the first complete frame (the window's pixels then rest for 0.3 s), and of
-the resident memory once that frame is shown; and the ratios of the medians
-against the bare window and against every other program. The first round
+the resident memory once that frame is shown; then, against the bare window
+and every other program, the ratio of the medians and the median of the
+ratios within a round (programs of one round ran seconds apart, under much
+the same load). The first round
 only warms the caches and is not counted. The machine is shared: read the
 ratios, not the single figures.
 """
@@ -89,8 +91,10 @@ def main():
     for name in programs:
         if name == "program":
             continue
-        print("program / %-10s first frame %.2f   RSS %.2f" % (name, frame["program"] / frame[name],
-                                                            rss["program"] / rss[name]))
+        paired = [p / o for p, o in zip(samples["program"]["frame_us"], samples[name]["frame_us"])]
+        print("program / %-10s first frame: ratio of medians %.2f, median of round ratios %.2f (%.2f..%.2f);"
+              "  RSS %.2f" % ((name, frame["program"] / frame[name]) + summary(paired, 1)
+                              + (rss["program"] / rss[name],)))
     if args.out:
         with open(args.out, "w") as f:
             json.dump(samples, f, indent=1)

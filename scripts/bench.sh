@@ -24,7 +24,7 @@ step() { echo "== $*" >&2; }
 
 step "building (Release) in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
-targets=(mofupare bare_window xdrive xlatency xlib_floor bench_surface bench_raster)
+targets=(mofupare bare_window menu_window xdrive xlatency xlib_floor bench_surface bench_raster)
 [[ -f bench/bench_stamp.cpp ]] && targets+=(bench_stamp)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
