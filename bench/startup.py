@@ -15,7 +15,14 @@ the resident memory once that frame is shown; then, against the bare window
 and every other program, the ratio of the medians and the median of the
 ratios within a round (programs of one round ran seconds apart, under much
 the same load). The first round
-only warms the caches and is not counted. The machine is shared: read the
+only warms the caches and is not counted.
+
+Without a session bus in the environment, each program finds one through
+the X server: it runs dbus-launch, which starts a bus daemon for the
+display on the first start and finds that one on every later start. With
+--session-bus, a bus daemon is started first and named in
+DBUS_SESSION_BUS_ADDRESS, as on a desktop: finding it costs a program
+little. The machine is shared: read the
 ratios, not the single figures.
 """
 import argparse
@@ -23,9 +30,11 @@ import json
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from whole_program import Server, rss_kib  # noqa: E402
 
@@ -55,6 +64,8 @@ def main():
     parser.add_argument("--against", action="append", default=[], metavar="NAME=PROGRAM",
                         help="another program to start in the same rounds (e.g. before=/tmp/mofupare-old)")
     parser.add_argument("--out", help="where to write the raw samples as JSON")
+    parser.add_argument("--session-bus", action="store_true",
+                        help="start a session bus and name it in the environment, as a desktop does")
     args = parser.parse_args()
     build = args.build.resolve()
     xdrive = build / "bench/xdrive"
@@ -67,6 +78,11 @@ def main():
     samples = {name: {"map_us": [], "frame_us": [], "rss_kib": []} for name in programs}
     order = list(programs)
     server = Server(1024, 768)
+    bus = None
+    if args.session_bus:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, text=True)
+        server.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     try:
         for n in range(args.rounds + 1):
             turned = order[n % len(order):] + order[:n % len(order)]
@@ -80,6 +96,9 @@ def main():
             print(f"round {n} of {args.rounds}", file=sys.stderr)
     finally:
         server.stop()
+        if bus:
+            bus.terminate()
+            bus.wait()
 
     print(f"{args.rounds} interleaved rounds; medians (min..max)")
     for name in programs:
