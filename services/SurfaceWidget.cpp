@@ -1,5 +1,6 @@
 #include "services/SurfaceWidget.h"
 #include "services/X11Edges.h"
+#include "services/WaylandPresenter.h"
 #include "services/X11Presenter.h"
 
 #include <QAbstractEventDispatcher>
@@ -9,6 +10,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +67,7 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+    onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     // Shapes are shown when the event loop has run out of events to hand
     // over and may sleep; the timer only serves loops that never sleep.
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -209,9 +214,10 @@ TwipFrame SurfaceWidget::frame() const
 // of the loop, not one per shape. Nothing is armed or posted per shape: the
 // loop announces that it may sleep on every pass anyway.
 //
-// Where Qt paints the surface (Wayland, and X11 visuals the presenter
-// cannot write), each present costs a paint and, on Wayland, a copy of the
-// whole window into a fresh buffer before the commit. There the shapes are
+// Where Qt paints the surface (X11 visuals the presenter cannot write, and
+// Wayland at a scale that is not a whole number), each present costs a
+// paint and, on Wayland, a copy of the whole window into a fresh buffer
+// before the commit. There the shapes are
 // shown at once only when a frame has passed since the last present, and
 // otherwise when the frame is over: a lone stroke shows at once and a drag
 // costs one commit per frame, as the compositor shows no more than that.
@@ -233,29 +239,38 @@ void SurfaceWidget::presentGathered()
 {
     if (touched_.isEmpty())
         return;
-    if (!ownWindowPresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
+    if (!ownWindowPresenter() && !ownSurfacePresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
         return;  // the frame's timer shows it
     presentTouched();
 }
 
 // The logical region is built only for someone who asked for it (a test, or
-// Qt's own painting): on X11 the rectangles go to the window as they are.
+// Qt's own painting): on X11 and Wayland the rectangles go to the window as
+// they are.
 void SurfaceWidget::presentTouched()
 {
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
-    lastPresentNs_ = clock_.nsecsElapsed();
     X11Presenter* x11 = ownWindowPresenter();
-    if (x11) {
+    WaylandPresenter* wayland = x11 ? nullptr : ownSurfacePresenter();
+    if (x11 || wayland) {
         presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        x11->put(image_, presentRects_);
     }
-    if (!x11 || isSignalConnected(presentedSignal)) {
+    if (x11) {
+        x11->put(image_, presentRects_);
+    } else if (wayland && !wayland->put(image_, presentRects_)) {
+        // The compositor holds every buffer: offered again a frame later.
+        presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
+        return;
+    }
+    lastPresentNs_ = clock_.nsecsElapsed();
+    const bool ownWay = x11 || wayland;
+    if (!ownWay || isSignalConnected(presentedSignal)) {
         QRegion region;
         for (const raster::PixelRect& r : touched_)
             region += logicalRect(r);
-        if (!x11)
+        if (!ownWay)
             update(region);
         emit presented(region);
     }
@@ -286,6 +301,39 @@ X11Presenter* SurfaceWidget::ownWindowPresenter()
         }
     }
     return x11_.get();
+}
+
+// Made when the main window's surface is there to carry it, again whenever
+// Qt gives the window a new surface (after a hide), and placed over the
+// widget on every frame, which costs a few comparisons when nothing moved.
+// Qt's painting stays underneath, so a frame shown either way is seen.
+WaylandPresenter* SurfaceWidget::ownSurfacePresenter()
+{
+    if (!onWayland_)
+        return nullptr;
+    QWindow* top = window()->windowHandle();
+    if (!wayland_) {
+        // A whole number of device pixels per surface unit: the compositor
+        // scales buffers by integers only, and Qt's own scale factor
+        // (QT_SCALE_FACTOR) would put the widget elsewhere on the surface.
+        const qreal scale = top && top->screen() ? top->screen()->handle()->devicePixelRatio() : 0;
+        if (!isVisible() || !top || !top->isExposed() || ratio_ != scale || scale != std::floor(scale))
+            return nullptr;
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        wayland_ = WaylandPresenter::create(
+            static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")),
+            static_cast<wl_surface*>(native->nativeResourceForWindow("surface", top)));
+        if (!wayland_) {
+            onWayland_ = false;  // Qt paints from now on
+            return nullptr;
+        }
+    }
+    const int scale = int(ratio_);
+    const QMargins frame = top->frameMargins();
+    const QSize covered = deviceSize_.boundedTo(imageBound_);
+    wayland_->place(mapTo(window(), QPoint()) + QPoint(frame.left(), frame.top()),
+                    QSize(covered.width() / scale * scale, covered.height() / scale * scale), scale);
+    return wayland_.get();
 }
 
 // Logical rectangles to the device pixels they cover on the window.
@@ -334,6 +382,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         x11->put(image_, deviceRects(event->region()));
         return;
     }
+    // The surface over the widget shows the same region with the frame the
+    // loop is about to show; Qt's painting below stays for the moments it
+    // does not cover (before it is made, after a hide).
+    if (ownSurfacePresenter()) {
+        for (const QRect& r : deviceRects(event->region()))
+            repaintTouched({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    }
     DirtyRects gathered;
     for (const QRect& r : event->region())
         gathered.add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
@@ -379,6 +434,9 @@ void SurfaceWidget::showEvent(QShowEvent* event)
 void SurfaceWidget::hideEvent(QHideEvent* event)
 {
     endHeldStroke();
+    // Qt drops the main window's surface on a hide; a new one comes with
+    // the next show.
+    wayland_.reset();
     QWidget::hideEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class WaylandPresenter;
 class X11Presenter;
 
 // The client area of the main window: the drawing surface the pens paint on
@@ -49,7 +50,10 @@ class X11Presenter;
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
 // write to the X server instead of Qt's paint and shared-memory upload. A
-// visual it cannot write to, and every other platform, take Qt's way.
+// visual it cannot write to takes Qt's way. On Wayland the picture is shown
+// on a surface of its own laid over the main window's (WaylandPresenter),
+// where a frame costs a copy of what changed and one commit; a window scaled
+// by other than a whole number, and every other platform, take Qt's way.
 //
 // The scale (DPI), the device pixel ratio and the size are read from Qt when
 // the widget is shown, resized or moved to another screen, not per shape.
@@ -91,6 +95,8 @@ public:
     QSize sizeHint() const override;
     // A copy of the visible picture: the client area in device pixels.
     QImage picture() const;
+    // The Wayland surface's presenter while it shows the picture, for tests.
+    const WaylandPresenter* waylandPresenter() const { return wayland_.get(); }
 
     void Circle(float x, float y, float radius, Color color) override;
     void Line(float x1, float y1, float x2, float y2, Color color) override;
@@ -138,6 +144,9 @@ private:
     void endHeldStroke();
     // The presenter for the widget's own X11 window; null where Qt paints.
     X11Presenter* ownWindowPresenter();
+    // The presenter for the widget's own surface on Wayland; null where Qt
+    // paints.
+    WaylandPresenter* ownSurfacePresenter();
     std::vector<QRect> deviceRects(const QRegion& logical) const;
 
     bool held_ = false;  // a press was reported and its release not yet
@@ -154,6 +163,8 @@ private:
     raster::Target target_;
 
     std::unique_ptr<X11Presenter> x11_;
+    std::unique_ptr<WaylandPresenter> wayland_;
+    bool onWayland_ = false;
     DirtyRects touched_;  // painted into the image, not yet shown
     std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
     QTimer presentTimer_;  // shows what a loop that never sleeps gathered

@@ -4,6 +4,7 @@
 // colours as the pens pass them and as the image holds them, and pixel sets.
 
 #include "services/SurfaceWidget.h"
+#include "services/WaylandPresenter.h"
 
 #include <QtTest>
 
@@ -47,9 +48,13 @@ struct ShownSurface : QObject {
     float centreOf(int pixel) const { return float((pixel + 0.5) * tpp()); }
     float cornerOf(int pixel) const { return float(pixel * tpp()); }
 
-    // What the X server shows in the widget, read back from the screen.
+    // What the X server shows in the widget, read back from the screen; on
+    // Wayland, where no client may read the screen, what the surface last
+    // handed the compositor.
     QImage onScreen() const
     {
+        if (const WaylandPresenter* wayland = widget.waylandPresenter())
+            return wayland->lastCommitted();
         return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 };

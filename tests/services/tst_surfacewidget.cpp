@@ -164,6 +164,8 @@ private slots:
 
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             return; // windows there are never covered
+        if (s.widget.waylandPresenter())
+            return; // no Wayland client sees what covers it
         {
             QWidget cover;
             cover.setPalette(QPalette(Qt::white));
@@ -255,6 +257,36 @@ private slots:
             QVERIFY2(r.rectCount() <= 2 * DirtyRects::MaxRects, qPrintable(QString::number(r.rectCount())));
     }
 
+    // On Wayland the surface takes turns with a few buffers and writes into
+    // each only what changed since that buffer was last shown: every frame
+    // must still hand over the whole picture, the shapes of the frames shown
+    // through the other buffers included, and past a resize too.
+    void waylandFramesEachHoldTheWholePicture()
+    {
+        ShownSurface s(QSize(200, 120));
+        if (!s.widget.waylandPresenter())
+            QSKIP("the surface's own buffers are for Wayland");
+        QTRY_COMPARE(s.onScreen(), s.widget.picture());
+        const Color colours[] = {Red, Green, Blue};
+        for (int n = 0; n < 24; ++n) {
+            if (n == 12) {
+                s.widget.resize(230, 140);
+                QTRY_COMPARE(s.onScreen(), s.widget.picture());
+            }
+            const int commits = s.widget.waylandPresenter()->commits();
+            s.widget.FillColor(colours[n % 3]);
+            s.widget.Circle(s.centreOf(10 + n * 8), s.centreOf(10 + (n * 29) % 100), 60, colours[n % 3]);
+            QTRY_VERIFY(s.widget.waylandPresenter()->commits() > commits);
+            QCOMPARE(s.widget.waylandPresenter()->commits(), commits + 1);
+            QCOMPARE(s.onScreen(), s.widget.picture());
+        }
+        // Every shape, the first ones included, in the last frame handed over.
+        const QImage shown = s.onScreen();
+        const QRgb shownColours[] = {ShownRed, ShownGreen, ShownBlue};
+        for (int n = 0; n < 24; ++n)
+            QCOMPARE(shown.pixel(10 + n * 8, 10 + (n * 29) % 100), shownColours[n % 3]);
+    }
+
     // What the pending pointer events drew is shown when the event loop has
     // handed them all over and is about to sleep: one motion is on the
     // screen before the program waits for the next, and motions that queued
@@ -302,7 +334,8 @@ private slots:
         QVERIFY(!sleeps.isEmpty());
         QCOMPARE(sleeps.first().handled, motions);
         QCOMPARE(sleeps.first().presents, 1);  // every motion's shapes in one write
-        const int sleepsUntilShown = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 2;
+        const bool ownWay = QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter();
+        const int sleepsUntilShown = ownWay ? 1 : 2;
         QCOMPARE(int(sleeps.size()), sleepsUntilShown);
         QVERIFY(sleeps.last().shown);
         QCOMPARE(sleeps.last().presents, 1);
@@ -349,8 +382,8 @@ private slots:
         QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({90, 60}));
     }
 
-    // On X11 a frame of shapes goes to the window without a Qt paint (the
-    // cheap way); elsewhere it is a paint of the region presented.
+    // On X11 and Wayland a frame of shapes goes to the window without a Qt
+    // paint (the cheap way); elsewhere it is a paint of the region presented.
     void framesReachTheScreenTheirPlatformsWay()
     {
         ShownSurface s(QSize(160, 120));
@@ -372,7 +405,7 @@ private slots:
         s.widget.Circle(s.centreOf(50), s.centreOf(40), 120, Green);
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         QCOMPARE(s.presented.size(), 1);
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter())
             QCOMPARE(paints, 0);
         else
             QVERIFY(paintedRegion.contains(s.presented.first().boundingRect()));

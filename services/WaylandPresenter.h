@@ -1,0 +1,103 @@
+#pragma once
+
+#include "services/DirtyRects.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct wl_buffer;
+struct wl_compositor;
+struct wl_display;
+struct wl_event_queue;
+struct wl_registry;
+struct wl_shm;
+struct wl_subcompositor;
+struct wl_subsurface;
+struct wl_surface;
+
+// Shows parts of an RGB32 image on Wayland through a surface of its own,
+// placed over the drawing area as a subsurface of the main window's surface
+// and committed on its own (desynchronised) whenever a frame is shown.
+//
+// Qt's Wayland backing store paints the whole window per frame, and while
+// the compositor still holds its last buffer it first copies the whole
+// window into a fresh one: showing every pointer event at once that way
+// costs about twice the CPU of a window that shows nothing. Here a frame
+// copies only what changed since each buffer was last written, into one of
+// a few shared-memory buffers the compositor has given back, and costs one
+// attach, damage and commit.
+//
+// The surface takes no input (its input region is empty), so the pointer
+// and the fingers stay with the main window's surface, where Qt reads them.
+// Its requests and the compositor's answers go through an event queue of
+// its own, so Qt's queue never sees them and no Qt thread waits on them.
+class WaylandPresenter {
+public:
+    // Null when the compositor lacks what this needs (subsurfaces, and
+    // shared memory in XRGB8888, which every compositor must offer).
+    static std::unique_ptr<WaylandPresenter> create(wl_display* display, wl_surface* parent);
+    ~WaylandPresenter();
+    WaylandPresenter(const WaylandPresenter&) = delete;
+    WaylandPresenter& operator=(const WaylandPresenter&) = delete;
+
+    wl_surface* parent() const { return parent_; }
+
+    // Where the drawing area lies on the parent surface (its coordinates),
+    // how many device pixels it covers and the integer scale between the
+    // two. A new place takes effect with the parent's next commit, which is
+    // made here; a new size starts every buffer over.
+    void place(QPoint onParent, QSize devicePixels, int scale);
+
+    // Copies each rectangle (device pixels) of the image to the surface and
+    // commits it. What lies beyond the image shows black. False when every
+    // buffer is still held by the compositor: nothing was shown, and the
+    // same rectangles (or more) should be offered again a little later.
+    bool put(const QImage& image, const std::vector<QRect>& rects);
+
+    // For tests: how many commits were made, and the pixels of the buffer
+    // committed last (null before the first commit).
+    int commits() const { return commits_; }
+    QImage lastCommitted() const;
+
+    // Buffers made at most; a compositor holding more than this many at
+    // once is waited for instead.
+    static constexpr int MaxBuffers = 4;
+
+private:
+    struct Buffer;
+    WaylandPresenter(wl_display* display, wl_surface* parent);
+    bool bind();
+    Buffer* freeBuffer();
+    std::unique_ptr<Buffer> makeBuffer();
+    void fill(Buffer& buffer, const QImage& image, const raster::PixelRect& rect);
+    void dropBuffers();
+
+    wl_display* display_;
+    wl_surface* parent_;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* wrapper_ = nullptr;  // the display as seen from queue_
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    std::uint32_t compositorVersion_ = 0;
+    wl_subcompositor* subcompositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    bool xrgb_ = false;
+    wl_surface* surface_ = nullptr;
+    wl_subsurface* subsurface_ = nullptr;
+
+    QPoint onParent_{0, 0};
+    QSize size_;
+    int scale_ = 1;
+    bool damageAll_ = true;
+    std::vector<std::unique_ptr<Buffer>> buffers_;
+    Buffer* lastCommitted_ = nullptr;
+    int commits_ = 0;
+
+    friend struct WaylandListeners;
+};
