@@ -81,7 +81,7 @@ def main():
     bus = None
     if args.session_bus:
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, text=True)
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         server.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     try:
         for n in range(args.rounds + 1):
