@@ -2,6 +2,7 @@
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
+#include "app/HeadStart.h"
 #include "services/X11WindowName.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int, char* argv[])
         reportNoDesktop();
         return NoDesktopStatus;
     }
+    HeadStart headStart;
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
@@ -26,6 +28,7 @@ int main(int, char* argv[])
         return NoDesktopStatus;
     }
     passOnStartMessages();
+    headStart.applicationCreated();
     // The desktop entry's name is the Wayland app id; the application name
     // is the class of WM_CLASS on X11 (read when the first window is made).
     QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
@@ -38,5 +41,7 @@ int main(int, char* argv[])
     Form1 window;
     keepWindowNameReadable(window);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    headStart.finish();
+    return status;
 }

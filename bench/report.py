@@ -123,6 +123,19 @@ if whole:
             f"{len(frame['program'])} interleaved runs each)",
             spread(frame["program"], "ms", 1e-3, 1), "bare Qt window: " + spread(frame["bare"], "ms", 1e-3, 1)
             + "; today's program: " + spread(frame["today"], "ms", 1e-3, 1), r, "≤ 1.1", r <= 1.1)
+        if "menus" in frame:
+            row("Start-up: the first complete frame against a bare Qt main window with the program's menu bar "
+                "(bench/menu_window), same runs",
+                spread(frame["program"], "ms", 1e-3, 1), "bare main window with the menus: "
+                + spread(frame["menus"], "ms", 1e-3, 1) + "; it against the bare Qt window: "
+                + f"{ratio(frame['menus'], frame['bare']):.2f}",
+                ratio(frame["program"], frame["menus"]), "(side figure)", None)
+    if "first_frame_rss_kib" in whole:
+        rss = whole["first_frame_rss_kib"]
+        row("Memory at start: RSS once the first complete frame is shown, same runs",
+            spread(rss["program"], "MiB", 1 / 1024, 1), "bare Qt window: " + spread(rss["bare"], "MiB", 1 / 1024, 1)
+            + "; today's program: " + spread(rss["today"], "MiB", 1 / 1024, 1),
+            ratio(rss["program"], rss["bare"]), "(side figure)", None)
 
     m = whole["memory"]
 

@@ -202,27 +202,32 @@ def count_stamps(target, positions, shot, colour=(250, 250, 250)):
 
 def start_up(build, today, rounds):
     """Microseconds from exec to the first mapped top-level window, and to
-    its first complete frame (its pixels last change before they rest)."""
+    its first complete frame (its pixels last change before they rest); and
+    the resident memory then, in KiB. Beside the bare window, which draws no
+    text, a bare main window with the program's menu bar (menu_window)."""
     server = Server(1024, 768)
     programs = {"program": [str(build / "app/mofupare")], "bare": [str(build / "bench/bare_window")],
-                "today": [today]}
+                "today": [today], "menus": [str(build / "bench/menu_window")]}
     samples = {name: [] for name in programs}
     frames = {name: [] for name in programs}
+    memory = {name: [] for name in programs}
     try:
         for n in range(rounds + 1):
             for name, command in programs.items():
                 out = server.run(str(XDRIVE), "firstframe", *command).split()
                 pid = int(out[2])
+                rss = rss_kib(pid)
                 os.kill(pid, 15)
                 while os.path.exists(f"/proc/{pid}") and open(f"/proc/{pid}/stat").read().split()[2] != "Z":
                     time.sleep(0.02)
                 if n > 0:  # the first round warms the caches
                     samples[name].append(int(out[0]))
                     frames[name].append(int(out[1]))
+                    memory[name].append(rss)
                 time.sleep(0.1)
     finally:
         server.stop()
-    return samples, frames
+    return samples, frames, memory
 
 
 def main():
@@ -323,7 +328,7 @@ def main():
             shutil.rmtree(home, ignore_errors=True)
 
     print("start-up", file=sys.stderr)
-    result["startup_us"], result["first_frame_us"] = start_up(build, args.today, 15)
+    result["startup_us"], result["first_frame_us"], result["first_frame_rss_kib"] = start_up(build, args.today, 15)
     result["notes"] = notes
     with open(args.out, "w") as f:
         json.dump(result, f, indent=1)

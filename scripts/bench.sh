@@ -5,6 +5,9 @@
 # ratio is taken within one run, so a busy machine blurs rather than skews.
 #   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags;
 #          LATENCY_ROUNDS=5 and WAYLAND_ROUNDS=7 set the latency and Wayland runs)
+#          scripts/bench.sh startup [rounds]   (start-up alone, about a minute:
+#          bench/startup.py, default 25 rounds, bus found through the X
+#          server and then a session bus named, as on a desktop)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -24,7 +27,15 @@ step() { echo "== $*" >&2; }
 
 step "building (Release) in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
-targets=(mofupare bare_window xdrive xlatency xlib_floor bench_surface bench_raster)
+if [[ ${1:-} == startup ]]; then
+  cmake --build "$build" -j2 --target mofupare bare_window menu_window xdrive >/dev/null
+  against=()  # today's program too, once a full run has built it
+  [[ -x $build/baseline/mofupare ]] && against=(--against "today=$build/baseline/mofupare")
+  python3 bench/startup.py "$build" --rounds "${2:-25}" "${against[@]}"
+  python3 bench/startup.py "$build" --rounds "${2:-25}" --session-bus "${against[@]}"
+  exit 0
+fi
+targets=(mofupare bare_window menu_window xdrive xlatency xlib_floor bench_surface bench_raster)
 [[ -f bench/bench_stamp.cpp ]] && targets+=(bench_stamp)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
