@@ -22,7 +22,9 @@
 // - The pictures of the program icon are drawn (the window's icon is set
 //   while the window is built).
 //
-// The main thread waits for none of them unless it gets there first.
+// The main thread waits for none of them unless it gets there first. The
+// last three start only where the desktop names its session bus: a bus that
+// must be launched is launched by a fork, which no thread of ours may race.
 class HeadStart {
 public:
     // Before the application object: starts reading the font configuration.
