@@ -75,8 +75,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     presentTimer_.setSingleShot(true);
     presentTimer_.setTimerType(Qt::PreciseTimer);
     connect(&presentTimer_, &QTimer::timeout, this, [this] {
-        if (!touched_.isEmpty() && !waitForBudget())
-            presentTouched();
+        if (touched_.isEmpty())
+            return;
+        const Presenters presenters = currentPresenters();
+        if (!waitForBudget(presenters.wayland))
+            presentTouched(presenters);
     });
     clock_.start();
     imageAllocator = blackImage;
@@ -241,17 +244,24 @@ void SurfaceWidget::presentGathered()
 {
     if (touched_.isEmpty())
         return;
-    if (!ownWindowPresenter() && !ownSurfacePresenter() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
+    const Presenters presenters = currentPresenters();
+    if (!presenters.own() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
         return;  // the frame's timer shows it
-    if (!waitForBudget())
-        presentTouched();
+    if (!waitForBudget(presenters.wayland))
+        presentTouched(presenters);
+}
+
+SurfaceWidget::Presenters SurfaceWidget::currentPresenters()
+{
+    X11Presenter* x11 = ownWindowPresenter();
+    return {x11, x11 ? nullptr : ownSurfacePresenter()};
 }
 
 // On Wayland a frame shown costs the compositor's answer too (PresentBudget):
 // past the display frame's budget, the shapes wait for the next window.
-bool SurfaceWidget::waitForBudget()
+bool SurfaceWidget::waitForBudget(const WaylandPresenter* wayland)
 {
-    if (!ownSurfacePresenter())
+    if (!wayland)
         return false;
     const qint64 wait = waylandBudget_.waitFrom(clock_.nsecsElapsed());
     if (wait <= 0)
@@ -265,12 +275,12 @@ bool SurfaceWidget::waitForBudget()
 // The logical region is built only for someone who asked for it (a test, or
 // Qt's own painting): on X11 and Wayland the rectangles go to the window as
 // they are.
-void SurfaceWidget::presentTouched()
+void SurfaceWidget::presentTouched(const Presenters& presenters)
 {
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
-    X11Presenter* x11 = ownWindowPresenter();
-    WaylandPresenter* wayland = x11 ? nullptr : ownSurfacePresenter();
-    if (x11 || wayland) {
+    X11Presenter* x11 = presenters.x11;
+    WaylandPresenter* wayland = presenters.wayland;
+    if (presenters.own()) {
         presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -285,7 +295,7 @@ void SurfaceWidget::presentTouched()
     lastPresentNs_ = clock_.nsecsElapsed();
     if (wayland)
         waylandBudget_.spend(lastPresentNs_);
-    const bool ownWay = x11 || wayland;
+    const bool ownWay = presenters.own();
     if (!ownWay || isSignalConnected(presentedSignal)) {
         QRegion region;
         for (const raster::PixelRect& r : touched_)

@@ -138,9 +138,17 @@ private:
     QRect onDesktop() const;
     TwipFrame frame() const;
     void repaintTouched(const raster::PixelRect& touched);
+    // Where a frame goes: the widget's own X11 window, its own Wayland
+    // surface, or neither (Qt paints). Looked up once per frame.
+    struct Presenters {
+        X11Presenter* x11 = nullptr;
+        WaylandPresenter* wayland = nullptr;
+        bool own() const { return x11 || wayland; }
+    };
+    Presenters currentPresenters();
     void presentGathered();
-    bool waitForBudget();
-    void presentTouched();
+    bool waitForBudget(const WaylandPresenter* wayland);
+    void presentTouched(const Presenters& presenters);
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
     void endHeldStroke();

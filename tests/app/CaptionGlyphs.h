@@ -91,3 +91,34 @@ inline QList<Caption> allCaptions(const Form1& form, const form2& box)
 // The number of captions allCaptions finds: two titles, five menu titles,
 // 24 items and three submenus, four labels and the button.
 inline constexpr int CaptionCount = 2 + 5 + 24 + 3 + 4 + 1;
+
+// Of those, the ones with Japanese characters: all but the "about" menu
+// item, the "OK" button and three Latin labels of the About box.
+inline constexpr int JapaneseCaptionCount = CaptionCount - 5;
+
+struct CaptionFontCheck {
+    QStringList faults;        // one line per caption drawn otherwise
+    int japaneseCaptions = 0;  // captions with Japanese characters seen
+};
+
+// Every caption of the two windows drawn with no missing glyph, and its
+// Japanese characters in one family: `nameFont` for the About box's name
+// line, `captionFont` for every other caption.
+inline CaptionFontCheck checkCaptionFonts(const Form1& form, const form2& box, const QString& captionFont,
+                                          const QString& nameFont)
+{
+    CaptionFontCheck check;
+    for (const Caption& c : allCaptions(form, box)) {
+        const QString missing = missingGlyphs(c.text, c.font);
+        if (!missing.isEmpty())
+            check.faults << c.where + ": " + c.text + " has no glyph for " + missing;
+        const QStringList families = familiesDrawingJapanese(c.text, c.font);
+        if (families.isEmpty())
+            continue;  // Latin only
+        ++check.japaneseCaptions;
+        const QString& expected = c.text == box.Label1->text() ? nameFont : captionFont;
+        if (families != QStringList{expected})
+            check.faults << c.where + ": " + c.text + " is drawn in " + families.join(", ") + ", not " + expected;
+    }
+    return check;
+}

@@ -59,15 +59,9 @@ cleanup() {
   rm -rf "$runtime"
 }
 trap cleanup EXIT
-XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --socket=mofupare-e2e \
-  --idle-time=0 --no-config --width=640 --height=480 >"$shots/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 300); do
-  [[ -S $runtime/mofupare-e2e ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended: $(tail -n 3 "$shots/weston.log")"
-  sleep 0.1
-done
-[[ -S $runtime/mofupare-e2e ]] || fail "weston made no socket"
+source "$(dirname "$0")/../support/weston.sh"
+start_weston "$runtime" mofupare-e2e "$shots/weston.log" --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so \
+  --width=640 --height=480 || fail "no compositor"
 output=$(window_titled 'Weston Compositor - screen0' 30) || fail "weston's output window never appeared"
 
 env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=mofupare-e2e WAYLAND_DEBUG=1 \

@@ -29,15 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
-  >"$logs/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do
-  [[ -S $runtime/$socket ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended: $(tail -n 3 "$logs/weston.log")"
-  sleep 0.1
-done
-[[ -S $runtime/$socket ]] || fail "weston made no socket"
+source "$(dirname "$0")/../support/weston.sh"
+start_weston "$runtime" "$socket" "$logs/weston.log" --backend=headless-backend.so || fail "no compositor"
 
 # The protocol lines of the first top-level window, once it has been
 # configured and has a buffer: its title, its app id, the configure it

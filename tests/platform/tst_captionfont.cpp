@@ -32,18 +32,9 @@ private slots:
     {
         const auto form = shownForm1();
         QVERIFY(chooseWithMouse(*form, "about"));
-        const form2& box = *form->aboutBox();
-        int japaneseCaptions = 0;
-        for (const Caption& c : allCaptions(*form, box)) {
-            const QStringList families = familiesDrawingJapanese(c.text, c.font);
-            if (families.isEmpty())
-                continue;  // Latin only
-            ++japaneseCaptions;
-            const QString& expected = c.text == box.Label1->text() ? expectedNameFont : expectedCaptionFont;
-            QVERIFY2(families == QStringList{expected},
-                     qPrintable(c.where + ": " + c.text + " is drawn in " + families.join(", ") + ", not " + expected));
-        }
-        QCOMPARE(japaneseCaptions, 2 - 1 + 5 + 24 + 3 + 1);  // "about", "OK" and three labels are Latin
+        const CaptionFontCheck check = checkCaptionFonts(*form, *form->aboutBox(), expectedCaptionFont, expectedNameFont);
+        QVERIFY2(check.faults.isEmpty(), qPrintable(check.faults.join('\n')));
+        QCOMPARE(check.japaneseCaptions, JapaneseCaptionCount);
     }
 
     void nameLineIsDrawnInTheExpectedFont()

@@ -5,7 +5,6 @@
 #include "app/ProgramIcon.h"
 #include "desktop/IconPictures.h"
 
-#include <QFontInfo>
 
 #include <thread>
 
@@ -30,19 +29,9 @@ private slots:
                  "run through ctest, which names the fonts this font set-up must give");
         const auto form = shownForm1();
         QVERIFY(chooseWithMouse(*form, "about"));
-        const form2& box = *form->aboutBox();
-        int japaneseCaptions = 0;
-        for (const Caption& c : allCaptions(*form, box)) {
-            QCOMPARE(missingGlyphs(c.text, c.font), QString());
-            const QStringList families = familiesDrawingJapanese(c.text, c.font);
-            if (families.isEmpty())
-                continue;  // Latin only
-            ++japaneseCaptions;
-            const QString& expected = c.text == box.Label1->text() ? expectedNameFont : expectedCaptionFont;
-            QVERIFY2(families == QStringList{expected},
-                     qPrintable(c.where + ": " + c.text + " is drawn in " + families.join(", ") + ", not " + expected));
-        }
-        QCOMPARE(japaneseCaptions, 2 - 1 + 5 + 24 + 3 + 1);
+        const CaptionFontCheck check = checkCaptionFonts(*form, *form->aboutBox(), expectedCaptionFont, expectedNameFont);
+        QVERIFY2(check.faults.isEmpty(), qPrintable(check.faults.join('\n')));
+        QCOMPARE(check.japaneseCaptions, JapaneseCaptionCount);
     }
 
     // The pictures are drawn on the head start's thread, or here if the

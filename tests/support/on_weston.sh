@@ -16,18 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
-  --no-config >"$runtime/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do
-  [[ -S $runtime/$socket ]] && break
-  if ! kill -0 "$weston_pid" 2>/dev/null; then
-    echo "weston ended: $(tail -n 3 "$runtime/weston.log")" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-[[ -S $runtime/$socket ]] || { echo "weston made no socket" >&2; exit 1; }
+source "$(dirname "$0")/weston.sh"
+start_weston "$runtime" "$socket" "$runtime/weston.log" --backend=headless-backend.so --use-pixman || exit 1
 
 status=0
 env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
