@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
-// How many frames the surface may show per display frame where each one
-// costs more than the write itself (Wayland: every commit of a new buffer
-// makes the compositor hand the last one back, a message that wakes three
-// of the toolkit's threads).
+// How many frames the surface may show per display frame where it shows
+// them itself. Each one wakes the window system: on X11 the server, for the
+// one request that carries the pixels; on Wayland the compositor, whose
+// answer (the last buffer handed back) wakes three of the toolkit's
+// threads. On a quiet machine, showing every motion of a 500 Hz drag cost
+// about half as much again as the events themselves.
 //
 // Time is cut into windows one display frame long, each starting at the
 // first frame shown after the last window ended. The first FramesPerWindow
@@ -13,7 +15,7 @@
 // end. So input at up to about twice the display's rate (a 125 Hz mouse on
 // a 60 Hz screen: at most three motions in any window) shows every motion
 // at once, and faster input (a 500 Hz mouse) costs no more than three
-// commits per refresh, where showing each motion would cost eight: the
+// frames per refresh, where showing each motion would cost eight: the
 // screen shows one frame per refresh either way.
 //
 // Plain C++ on nanoseconds the caller reads from its own clock.

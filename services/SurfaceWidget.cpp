@@ -78,7 +78,7 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
         if (touched_.isEmpty())
             return;
         const Presenters presenters = currentPresenters();
-        if (!waitForBudget(presenters.wayland))
+        if (!waitForBudget(presenters))
             presentTouched(presenters);
     });
     clock_.start();
@@ -156,7 +156,7 @@ void SurfaceWidget::refreshMetrics()
     deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
     if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
         frameNs_ = qint64(1e9 / s->refreshRate());
-    waylandBudget_.setWindow(frameNs_);
+    presentBudget_.setWindow(frameNs_);
     imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
     growImageToCover();
     target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
@@ -217,7 +217,9 @@ TwipFrame SurfaceWidget::frame() const
 // A single motion is thus on screen before the program sleeps again, and a
 // burst that queued up while the program was busy costs one write per pass
 // of the loop, not one per shape. Nothing is armed or posted per shape: the
-// loop announces that it may sleep on every pass anyway.
+// loop announces that it may sleep on every pass anyway. Input faster than
+// about twice the display's rate comes a pass at a time, though, and the
+// frames beyond three per display frame wait for its end (waitForBudget).
 //
 // Where Qt paints the surface (X11 visuals the presenter cannot write, and
 // Wayland at a scale that is not a whole number), each present costs a
@@ -247,7 +249,7 @@ void SurfaceWidget::presentGathered()
     const Presenters presenters = currentPresenters();
     if (!presenters.own() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
         return;  // the frame's timer shows it
-    if (!waitForBudget(presenters.wayland))
+    if (!waitForBudget(presenters))
         presentTouched(presenters);
 }
 
@@ -257,13 +259,15 @@ SurfaceWidget::Presenters SurfaceWidget::currentPresenters()
     return {x11, x11 ? nullptr : ownSurfacePresenter()};
 }
 
-// On Wayland a frame shown costs the compositor's answer too (PresentBudget):
-// past the display frame's budget, the shapes wait for the next window.
-bool SurfaceWidget::waitForBudget(const WaylandPresenter* wayland)
+// A frame the surface shows itself wakes the window system for it (the X
+// server for its PutImage; on Wayland the compositor, and its answer wakes
+// Qt's threads): past the display frame's budget (PresentBudget), the
+// shapes wait for the window's end. Where Qt paints, the frame clock paces.
+bool SurfaceWidget::waitForBudget(const Presenters& presenters)
 {
-    if (!wayland)
+    if (!presenters.own())
         return false;
-    const qint64 wait = waylandBudget_.waitFrom(clock_.nsecsElapsed());
+    const qint64 wait = presentBudget_.waitFrom(clock_.nsecsElapsed());
     if (wait <= 0)
         return false;
     const int ms = int((wait + 999'999) / 1'000'000);
@@ -293,8 +297,8 @@ void SurfaceWidget::presentTouched(const Presenters& presenters)
         return;
     }
     lastPresentNs_ = clock_.nsecsElapsed();
-    if (wayland)
-        waylandBudget_.spend(lastPresentNs_);
+    if (presenters.own())
+        presentBudget_.spend(lastPresentNs_);
     const bool ownWay = presenters.own();
     if (!ownWay || isSignalConnected(presentedSignal)) {
         QRegion region;

@@ -45,8 +45,10 @@ class X11Presenter;
 // (DirtyRects) and handed over together, so a single pointer event is on
 // screen before the program sleeps, and a burst of queued events costs the
 // window system one upload per pass of the event loop, not one per shape.
-// Where Qt paints, a present costs far more, and shapes that come within a
-// frame of the last present wait for that frame's end.
+// Past three frames in one display frame (PresentBudget), the shapes wait
+// for that frame's end. Where Qt paints, a present costs far more, and
+// shapes that come within a frame of the last present wait for that
+// frame's end.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
@@ -147,7 +149,7 @@ private:
     };
     Presenters currentPresenters();
     void presentGathered();
-    bool waitForBudget(const WaylandPresenter* wayland);
+    bool waitForBudget(const Presenters& presenters);
     void presentTouched(const Presenters& presenters);
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;
@@ -181,5 +183,5 @@ private:
     QElapsedTimer clock_;
     qint64 lastPresentNs_ = 0;
     qint64 frameNs_ = 16'666'667; // one frame of the screen, 60 Hz unless told
-    PresentBudget waylandBudget_;
+    PresentBudget presentBudget_;
 };

@@ -9,6 +9,7 @@
 #include "stroke/PointerInput.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <functional>
@@ -382,6 +383,53 @@ private slots:
         QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({90, 60}));
     }
 
+    // Where the surface writes its frames itself, each costs the window
+    // system a wake-up: motions that come one loop pass apart are shown at
+    // once up to three per display frame, and the rest wait for the frame's
+    // end, all together. Shapes are never left unshown.
+    void motionsBeyondThreeAFrameWaitForTheFramesEnd()
+    {
+        ShownSurface s(QSize(240, 160));
+        const bool ownWay = QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter();
+        if (!ownWay)
+            QSKIP("where Qt paints, frames come at most once per display frame anyway");
+        QTRY_COMPARE(s.onScreen(), s.widget.picture());
+        QTest::qWait(100);  // past any frame window the first paints opened
+        s.presented.clear();
+        s.widget.FillColor(Red);
+        int handled = 0;
+        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+
+        constexpr int Motions = 5;
+        QList<int> presentsAtSleep;  // after each motion, at the loop's next sleep
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < Motions; ++n) {
+            const QPointF at(20 + n * 40, 40 + n * 20);
+            QEventLoop loop;
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                if (handled == n + 1)
+                    loop.quit();
+            });
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // only if the motion never comes
+            QCoreApplication::postEvent(&s.widget, new QMouseEvent(QEvent::MouseMove, at, s.widget.mapToGlobal(at),
+                                                                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+            loop.exec();
+            QCOMPARE(handled, n + 1);
+            presentsAtSleep << int(s.presented.size());
+        }
+        // A machine that stalls for a display frame ends the window early:
+        // then every motion may rightly be shown at once.
+        if (clock.elapsed() >= 15)
+            QSKIP("the machine paused for a display frame between the motions");
+        QCOMPARE(presentsAtSleep, QList<int>({1, 2, 3, 3, 3}));
+        QVERIFY(s.onScreen() != s.widget.picture());
+        QTRY_COMPARE(s.presented.size(), 4);  // the last two in one frame, at the frame's end
+        QCOMPARE(s.onScreen(), s.widget.picture());
+        for (int n = 0; n < Motions; ++n)
+            QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({20 + n * 40, 40 + n * 20}));
+    }
+
     // On X11 and Wayland a frame of shapes goes to the window without a Qt
     // paint (the cheap way); elsewhere it is a paint of the region presented.
     void framesReachTheScreenTheirPlatformsWay()
@@ -518,7 +566,8 @@ private slots:
                        QString::number(outside.y()), "sleep", "0.2", "mouseup", "1"});
         QVERIFY2(xdotool.waitForStarted(), "xdotool is needed for this test");
         QTRY_VERIFY(xdotool.state() == QProcess::NotRunning);
-        QTRY_VERIFY(!heard.isEmpty() && heard.last().startsWith("release"));
+        // Under a loaded test run the real pointer's events can take a while.
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty() && heard.last().startsWith("release"), 20000);
         QCOMPARE(heard.first(), QStringLiteral("press 10.5 20.5"));
         QVERIFY(heard.contains(QStringLiteral("move 300.5 -29.5")));
         QCOMPARE(heard.last(), QStringLiteral("release 300.5 -29.5"));
