@@ -72,6 +72,17 @@ if whole:
         spread(program, "µs", digits=1), "bare Qt window: " + spread(bare, "µs", digits=1),
         r, "≤ 1.25", r <= 1.25)
 
+    if "switches" in drags["program"][0]:
+        def switches_per_event(name, input_name="input"):
+            return [(s["switches"] - alone["switches"]) / moves for s, alone in zip(drags[name], drags[input_name])]
+
+        program_sw, bare_sw = switches_per_event("program"), switches_per_event("bare")
+        row("Context switches per event, same drag: the program's threads and its X server, less the input alone "
+            "(where this machine's CPU per event goes; steadier than CPU time)",
+            spread(program_sw, "per event", digits=2), "bare Qt window: " + spread(bare_sw, "per event", digits=2)
+            + "; today's program: " + spread(switches_per_event("today"), "per event", digits=2),
+            ratio(program_sw, bare_sw), "(side figure)", None)
+
     program_own = per_event("program", own_only=True)
     today_own = per_event("today", own_only=True)
     r = ratio(program_own, today_own)
@@ -218,6 +229,14 @@ if wayland:
     row(f"Wayland: whole program per event, paced drag ({wl_moves} moves, 2 ms), ふとい, under weston (x11 backend, "
         "pixman, kiosk shell, 800×600) on Xvfb; CPU of client + weston + Xvfb less weston and Xvfb alone",
         spread(program, "µs", digits=1), "bare Qt window: " + spread(bare, "µs", digits=1), r, "≤ 1.25", r <= 1.25)
+    if "switches" in cpu["program"][0]:
+        def wl_switches(name):
+            return [(s["switches"] - alone["switches"]) / wl_moves for s, alone in zip(cpu[name], cpu["compositor"])]
+
+        program_sw, bare_sw = wl_switches("program"), wl_switches("bare")
+        row("Wayland: context switches per event, same drag: client, weston and Xvfb, less weston and Xvfb alone",
+            spread(program_sw, "per event", digits=2), "bare Qt window: " + spread(bare_sw, "per event", digits=2),
+            statistics.median(a / b for a, b in zip(program_sw, bare_sw)), "(side figure)", None)
     program_own, bare_own = wl_per_event("program", True), wl_per_event("bare", True)
     row("Wayland: program's own CPU per event, same drag", spread(program_own, "µs", digits=1),
         "bare Qt window's own: " + spread(bare_own, "µs", digits=1),

@@ -104,13 +104,18 @@ class Compositor:
     def cpu(self):
         return wp.cpu_ns(self.weston.pid) + self.server.cpu() + (wp.cpu_ns(self.client.pid) if self.client else 0)
 
+    def switches(self):
+        return (wp.context_switches(self.weston.pid) + self.server.switches()
+                + (wp.context_switches(self.client.pid) if self.client else 0))
+
     def measured_drag(self):
         client0 = wp.cpu_ns(self.client.pid) if self.client else 0
         total0 = self.cpu()
+        switches0 = self.switches()
         self.drag(wp.MOVES, wp.INTERVAL_US)
         time.sleep(wp.SETTLE)
         return {"client_ns": (wp.cpu_ns(self.client.pid) - client0) if self.client else 0,
-                "total_ns": self.cpu() - total0}
+                "total_ns": self.cpu() - total0, "switches": self.switches() - switches0}
 
     def stop_client(self):
         if self.client:

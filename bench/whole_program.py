@@ -45,6 +45,23 @@ def cpu_ns(pid):
     return total
 
 
+def context_switches(pid):
+    """Times every thread of pid so far gave up or was taken off a core. On
+    a virtual machine whose kernel spends most of a wake-up switching, this
+    tracks CPU per event with a spread of a few percent where CPU time
+    moves by tens."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(path) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def rss_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -87,6 +104,9 @@ class Server:
 
     def cpu(self):
         return cpu_ns(self.proc.pid)
+
+    def switches(self):
+        return context_switches(self.proc.pid)
 
     def stop(self):
         self.proc.terminate()
@@ -146,12 +166,14 @@ class Target:
         """CPU of the client and of its server over one paced drag, ns."""
         client0 = cpu_ns(self.proc.pid) if self.proc else 0
         server0 = self.server.cpu()
+        switches0 = (context_switches(self.proc.pid) if self.proc else 0) + self.server.switches()
         start = time.monotonic()
         self.drag(MOVES, INTERVAL_US)
         time.sleep(SETTLE)
         wall = time.monotonic() - start
         client = (cpu_ns(self.proc.pid) - client0) if self.proc else 0
-        return {"client_ns": client, "server_ns": self.server.cpu() - server0, "wall_s": wall}
+        switches = (context_switches(self.proc.pid) if self.proc else 0) + self.server.switches() - switches0
+        return {"client_ns": client, "server_ns": self.server.cpu() - server0, "wall_s": wall, "switches": switches}
 
     def window_pixels(self):
         """The window's pixels as (width, height, RGB bytes)."""
