@@ -219,7 +219,7 @@ TwipFrame SurfaceWidget::frame() const
 // of the loop, not one per shape. Nothing is armed or posted per shape: the
 // loop announces that it may sleep on every pass anyway. Input faster than
 // about twice the display's rate comes a pass at a time, though, and the
-// frames beyond three per display frame wait for its end (waitForBudget).
+// frames beyond three per display frame wait (waitForBudget).
 //
 // Where Qt paints the surface (X11 visuals the presenter cannot write, and
 // Wayland at a scale that is not a whole number), each present costs a
@@ -261,8 +261,8 @@ SurfaceWidget::Presenters SurfaceWidget::currentPresenters()
 
 // A frame the surface shows itself wakes the window system for it (the X
 // server for its PutImage; on Wayland the compositor, and its answer wakes
-// Qt's threads): past the display frame's budget (PresentBudget), the
-// shapes wait for the window's end. Where Qt paints, the frame clock paces.
+// Qt's threads): past the budget of three frames per display frame
+// (PresentBudget), the shapes wait for it to refill. Where Qt paints, the frame clock paces.
 bool SurfaceWidget::waitForBudget(const Presenters& presenters)
 {
     if (!presenters.own())

@@ -45,8 +45,8 @@ class X11Presenter;
 // (DirtyRects) and handed over together, so a single pointer event is on
 // screen before the program sleeps, and a burst of queued events costs the
 // window system one upload per pass of the event loop, not one per shape.
-// Past three frames in one display frame (PresentBudget), the shapes wait
-// for that frame's end. Where Qt paints, a present costs far more, and
+// Past three frames in quick succession (PresentBudget), the shapes wait
+// until a third of a display frame has passed. Where Qt paints, a present costs far more, and
 // shapes that come within a frame of the last present wait for that
 // frame's end.
 //

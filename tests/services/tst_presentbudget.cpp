@@ -1,6 +1,6 @@
-// When the Wayland surface may show a frame: at once while the display
-// frame's budget lasts, otherwise at that window's end. Times are given,
-// not read from a clock.
+// When the surface may show a frame: at once while the bucket of three
+// frames per display frame holds one, otherwise once a third of a display
+// frame has refilled one. Times are given, not read from a clock.
 
 #include "services/PresentBudget.h"
 
@@ -11,7 +11,9 @@
 namespace {
 
 constexpr std::int64_t Ms = 1'000'000;
+constexpr std::int64_t Us = 1'000;
 constexpr std::int64_t Window = 16 * Ms;
+constexpr std::int64_t RowWindow = 16'500 * Us;  // a third of it is a whole 5.5 ms
 
 } // namespace
 
@@ -20,49 +22,54 @@ class TestPresentBudget : public QObject {
 
 private slots:
     // A motion arrives at each time; the surface shows its frame as soon as
-    // the budget lets it (at once, or when the wait ends, before the next
-    // motion). The column lists, per motion, how long its frame waited.
+    // the budget lets it, and motions that arrive while a frame waits are
+    // shown with it. The column lists, per motion, how long it waited.
     void framesWaitOnlyPastTheBudget_data()
     {
         static_assert(PresentBudget::FramesPerWindow == 3, "the rows count three frames per window");
-        QTest::addColumn<std::vector<std::int64_t>>("arrivals");
-        QTest::addColumn<std::vector<std::int64_t>>("waits");
-        QTest::newRow("one motion after a long rest") << std::vector<std::int64_t>{500 * Ms}
-                                                      << std::vector<std::int64_t>{0};
-        QTest::newRow("three motions in a window, all at once")
-            << std::vector<std::int64_t>{0, 5 * Ms, 10 * Ms} << std::vector<std::int64_t>{0, 0, 0};
-        QTest::newRow("the fourth waits for the window's end")
-            << std::vector<std::int64_t>{0, 2 * Ms, 4 * Ms, 6 * Ms} << std::vector<std::int64_t>{0, 0, 0, 10 * Ms};
-        QTest::newRow("a 125 Hz mouse on a 62.5 Hz window: never waits")
-            << std::vector<std::int64_t>{0, 8 * Ms, 16 * Ms, 24 * Ms, 32 * Ms, 40 * Ms, 48 * Ms}
-            << std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("a 500 Hz mouse: three per window, then the next window starts with the late one")
-            << std::vector<std::int64_t>{0, 2 * Ms, 4 * Ms, 6 * Ms, 17 * Ms, 19 * Ms, 21 * Ms}
-            << std::vector<std::int64_t>{0, 0, 0, 10 * Ms, 0, 0, 11 * Ms};
-        QTest::newRow("a window starts at the first frame after the last one ended")
-            << std::vector<std::int64_t>{0, 1 * Ms, 2 * Ms, 30 * Ms, 31 * Ms, 32 * Ms, 45 * Ms}
-            << std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 1 * Ms};
+        using Times = std::vector<std::int64_t>;
+        QTest::addColumn<Times>("arrivals");
+        QTest::addColumn<Times>("waits");
+        QTest::newRow("one motion after a long rest") << Times{500 * Ms} << Times{0};
+        QTest::newRow("three motions in a display frame, all at once") << Times{0, 5 * Ms, 10 * Ms} << Times{0, 0, 0};
+        QTest::newRow("the fourth in quick succession waits for a refill")
+            << Times{0, 1 * Ms, 2 * Ms, 3 * Ms} << Times{0, 0, 0, 2'500 * Us};
+        QTest::newRow("a 125 Hz mouse never waits")
+            << Times{0, 8 * Ms, 16 * Ms, 24 * Ms, 32 * Ms, 40 * Ms, 48 * Ms} << Times{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("a 500 Hz mouse: three at once, then a frame per third of a display frame")
+            << Times{0, 2 * Ms, 4 * Ms, 6 * Ms, 8 * Ms, 10 * Ms, 12 * Ms, 14 * Ms, 16 * Ms}
+            << Times{0, 0, 0, 0, 3 * Ms, 1 * Ms, 4'500 * Us, 2'500 * Us, 500 * Us};
+        QTest::newRow("a short rest gives back what it lasted")
+            << Times{0, 1 * Ms, 2 * Ms, 10 * Ms, 11 * Ms, 12 * Ms} << Times{0, 0, 0, 0, 0, 4'500 * Us};
+        QTest::newRow("a long rest fills the bucket again")
+            << Times{0, 1 * Ms, 2 * Ms, 30 * Ms, 31 * Ms, 32 * Ms, 33 * Ms} << Times{0, 0, 0, 0, 0, 0, 2'500 * Us};
     }
     void framesWaitOnlyPastTheBudget()
     {
         QFETCH(std::vector<std::int64_t>, arrivals);
         QFETCH(std::vector<std::int64_t>, waits);
-        PresentBudget budget(Window);
+        PresentBudget budget(RowWindow);
         std::vector<std::int64_t> waited;
+        std::int64_t waitingUntil = -1;  // when the frame that waits is shown
         for (const std::int64_t at : arrivals) {
+            if (at < waitingUntil) {
+                waited.push_back(waitingUntil - at);
+                continue;
+            }
             const std::int64_t wait = budget.waitFrom(at);
             QCOMPARE(budget.allows(at), wait == 0);
             if (wait > 0)
                 QVERIFY(budget.allows(at + wait));
             budget.spend(at + wait);
+            waitingUntil = at + wait;
             waited.push_back(wait);
         }
         QCOMPARE(waited, waits);
     }
 
     // However the motions come, the frames shown stay within the budget: a
-    // window holds at most FramesPerWindow, so any stretch of one display
-    // frame (which meets at most two windows) holds at most twice that.
+    // stretch of one display frame holds at most a full bucket and what
+    // refills during it, twice FramesPerWindow.
     void noStretchOfOneFrameHoldsMoreThanTwoBudgets()
     {
         PresentBudget budget(Window);
@@ -79,8 +86,10 @@ private slots:
         for (std::size_t k = twice; k < shown.size(); ++k)
             QVERIFY2(shown[k] - shown[k - twice] > Window,
                      qPrintable(QStringLiteral("frames %1 and %2").arg(k - twice).arg(k)));
-        // and over the whole run no more than the budget per window on average
-        QVERIFY(std::int64_t(shown.size()) <= PresentBudget::FramesPerWindow * (shown.back() / Window + 1));
+        // and over the whole run no more than a full bucket and one frame
+        // per refill since the first
+        const std::int64_t refill = Window / PresentBudget::FramesPerWindow;
+        QVERIFY(std::int64_t(shown.size()) <= PresentBudget::FramesPerWindow + (shown.back() - shown.front()) / refill);
     }
 };
 

@@ -385,9 +385,9 @@ private slots:
 
     // Where the surface writes its frames itself, each costs the window
     // system a wake-up: motions that come one loop pass apart are shown at
-    // once up to three per display frame, and the rest wait for the frame's
-    // end, all together. Shapes are never left unshown.
-    void motionsBeyondThreeAFrameWaitForTheFramesEnd()
+    // once up to three in a row, and the rest wait until a third of a
+    // display frame has passed, all together. Shapes are never left unshown.
+    void motionsBeyondThreeInARowWaitForARefill()
     {
         ShownSurface s(QSize(240, 160));
         const bool ownWay = QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter();
@@ -418,13 +418,13 @@ private slots:
             QCOMPARE(handled, n + 1);
             presentsAtSleep << int(s.presented.size());
         }
-        // A machine that stalls for a display frame ends the window early:
-        // then every motion may rightly be shown at once.
-        if (clock.elapsed() >= 15)
-            QSKIP("the machine paused for a display frame between the motions");
+        // Where the motions took a third of a display frame (a slow or
+        // paused machine), a frame was rightly given back meanwhile.
+        if (clock.nsecsElapsed() >= 5'000'000)
+            QSKIP("the motions took longer than a third of a display frame");
         QCOMPARE(presentsAtSleep, QList<int>({1, 2, 3, 3, 3}));
         QVERIFY(s.onScreen() != s.widget.picture());
-        QTRY_COMPARE(s.presented.size(), 4);  // the last two in one frame, at the frame's end
+        QTRY_COMPARE(s.presented.size(), 4);  // the last two in one frame, once it refilled
         QCOMPARE(s.onScreen(), s.widget.picture());
         for (int n = 0; n < Motions; ++n)
             QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({20 + n * 40, 40 + n * 20}));
