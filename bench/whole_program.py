@@ -33,16 +33,21 @@ IDLE_S = 2.0            # s of doing nothing, measured once
 KEY_PAUSE = 0.15        # s between menu keys
 
 
-def cpu_ns(pid):
-    """CPU time of every thread of pid so far, in nanoseconds."""
+def sum_over_threads(pid, name, read):
+    """read(text of /proc/<pid>/task/<tid>/<name>), summed over every thread."""
     total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+    for path in glob.glob(f"/proc/{pid}/task/*/{name}"):
         try:
             with open(path) as f:
-                total += int(f.read().split()[0])
+                total += read(f.read())
         except (OSError, ValueError, IndexError):
             pass  # a thread that ended meanwhile
     return total
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of pid so far, in nanoseconds."""
+    return sum_over_threads(pid, "schedstat", lambda text: int(text.split()[0]))
 
 
 def context_switches(pid):
@@ -50,16 +55,9 @@ def context_switches(pid):
     a virtual machine whose kernel spends most of a wake-up switching, this
     tracks CPU per event with a spread of a few percent where CPU time
     moves by tens."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/status"):
-        try:
-            with open(path) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
+    return sum_over_threads(pid, "status", lambda text: sum(
+        int(line.split()[1]) for line in text.splitlines()
+        if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"))))
 
 
 def rss_kib(pid):

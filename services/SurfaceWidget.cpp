@@ -262,7 +262,8 @@ SurfaceWidget::Presenters SurfaceWidget::currentPresenters()
 // A frame the surface shows itself wakes the window system for it (the X
 // server for its PutImage; on Wayland the compositor, and its answer wakes
 // Qt's threads): past the budget of three frames per display frame
-// (PresentBudget), the shapes wait for it to refill. Where Qt paints, the frame clock paces.
+// (PresentBudget), the shapes wait for it to refill. Where Qt paints, the
+// frame clock paces.
 bool SurfaceWidget::waitForBudget(const Presenters& presenters)
 {
     if (!presenters.own())
@@ -284,7 +285,8 @@ void SurfaceWidget::presentTouched(const Presenters& presenters)
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
     X11Presenter* x11 = presenters.x11;
     WaylandPresenter* wayland = presenters.wayland;
-    if (presenters.own()) {
+    const bool ownWay = presenters.own();
+    if (ownWay) {
         presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -297,9 +299,8 @@ void SurfaceWidget::presentTouched(const Presenters& presenters)
         return;
     }
     lastPresentNs_ = clock_.nsecsElapsed();
-    if (presenters.own())
+    if (ownWay)
         presentBudget_.spend(lastPresentNs_);
-    const bool ownWay = presenters.own();
     if (!ownWay || isSignalConnected(presentedSignal)) {
         QRegion region;
         for (const raster::PixelRect& r : touched_)

@@ -46,9 +46,9 @@ class X11Presenter;
 // screen before the program sleeps, and a burst of queued events costs the
 // window system one upload per pass of the event loop, not one per shape.
 // Past three frames in quick succession (PresentBudget), the shapes wait
-// until a third of a display frame has passed. Where Qt paints, a present costs far more, and
-// shapes that come within a frame of the last present wait for that
-// frame's end.
+// until a third of a display frame has passed. Where Qt paints, a present
+// costs far more, and shapes that come within a frame of the last present
+// wait for that frame's end.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
