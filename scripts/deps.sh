@@ -2,9 +2,8 @@
 
 # The program carries its caption font; qt6-wayland lets it run natively on
 # a Wayland desktop. The platform headers build the tablet test. On X11 the
-# drawing surface writes to its window through libxcb itself; start-up has
-# fontconfig read its configuration early, through its own library.
-BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev libfontconfig-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
+# drawing surface writes to its window through libxcb itself.
+BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
 # The accessibility test: a private session bus (dbus-run-session), the
 # AT-SPI bus and registry, and an AT-SPI client in Python.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
