@@ -7,10 +7,6 @@
 #include <QPair>
 #include <QtMath>
 
-#include <mutex>
-#include <utility>
-#include <vector>
-
 namespace {
 
 struct SharedIcon {
@@ -19,28 +15,6 @@ struct SharedIcon {
 };
 
 SharedIcon* shared = nullptr;
-
-std::vector<QImage> makePictures()
-{
-    std::vector<QImage> images;
-    for (const IconPicture& picture : kIconPictures)
-        images.push_back(iconPicture(picture));
-    return images;
-}
-
-// The pictures made ahead, until the icon takes them. Plain images, so any
-// thread may make them; the first to ask makes them, and another that asks
-// meanwhile waits for it rather than making them twice.
-std::once_flag madeAheadOnce;
-std::vector<QImage> madeAhead;
-
-std::vector<QImage> takePictures()
-{
-    prepareProgramIconPictures();
-    std::vector<QImage> taken = std::exchange(madeAhead, {});
-    // Taken already by an earlier application object: made afresh.
-    return taken.empty() ? makePictures() : taken;
-}
 
 // Freed with the application: the pixmaps belong to its window system.
 void releaseSharedIcon()
@@ -53,20 +27,14 @@ SharedIcon& sharedIcon()
 {
     if (!shared) {
         shared = new SharedIcon;
-        // Moved in, so each is converted where it lies, not copied.
-        for (QImage& picture : takePictures())
-            shared->icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+        for (const IconPicture& picture : kIconPictures)
+            shared->icon.addPixmap(QPixmap::fromImage(iconPicture(picture)));
         qAddPostRoutine(releaseSharedIcon);
     }
     return *shared;
 }
 
 } // namespace
-
-void prepareProgramIconPictures()
-{
-    std::call_once(madeAheadOnce, [] { madeAhead = makePictures(); });
-}
 
 const QIcon& programIcon()
 {

@@ -10,10 +10,6 @@
 // leave new entries behind each time.
 const QIcon& programIcon();
 
-// Makes the pictures of the icon, not yet the icon: may run on any thread,
-// so that start-up can have them made beside the main thread.
-void prepareProgramIconPictures();
-
 // The icon at `logicalSize` for a screen of the given device pixel ratio,
 // crisp: the largest whole-pixel picture that fits (exactly the size at the
 // ratios 1, 1.5 and 2), never a smoothed one. Built once per size and ratio.

@@ -2,7 +2,6 @@
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
-#include "app/HeadStart.h"
 #include "services/X11WindowName.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@ int main(int, char* argv[])
         reportNoDesktop();
         return NoDesktopStatus;
     }
-    HeadStart headStart;
     // The program takes no arguments: Qt is handed the program name only.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
@@ -28,7 +26,6 @@ int main(int, char* argv[])
         return NoDesktopStatus;
     }
     passOnStartMessages();
-    headStart.applicationCreated();
     // The desktop entry's name is the Wayland app id; the application name
     // is the class of WM_CLASS on X11 (read when the first window is made).
     QGuiApplication::setDesktopFileName(QStringLiteral(MOFUPARE_APP_ID));
@@ -41,7 +38,5 @@ int main(int, char* argv[])
     Form1 window;
     keepWindowNameReadable(window);
     window.show();
-    const int status = QApplication::exec();
-    headStart.finish();
-    return status;
+    return QApplication::exec();
 }

@@ -119,27 +119,13 @@ class Compositor:
 
     def stop_client(self):
         if self.client:
-            self.client.terminate()
-            try:
-                self.client.wait(5)
-            except subprocess.TimeoutExpired:
-                self.client.kill()
-                self.client.wait()
+            wp.end(self.client)
             self.client = None
 
     def stop(self):
         self.stop_client()
-        if not hasattr(self, "weston"):
-            self.server.stop()
-            self.log.close()
-            shutil.rmtree(self.runtime, ignore_errors=True)
-            return
-        self.weston.terminate()
-        try:
-            self.weston.wait(5)
-        except subprocess.TimeoutExpired:
-            self.weston.kill()
-            self.weston.wait()
+        if hasattr(self, "weston"):  # not if it never started
+            wp.end(self.weston)
         self.server.stop()
         self.log.close()
         shutil.rmtree(self.runtime, ignore_errors=True)

@@ -68,6 +68,16 @@ def rss_kib(pid):
     raise RuntimeError(f"no VmRSS for {pid}")
 
 
+def end(proc):
+    """Asks a process to end and waits for it; ends it for good after 5 s."""
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def wait_idle(pid, quiet_ns=2_000_000, step=0.1, limit=60):
     """Waits until pid uses less than quiet_ns of CPU in one step."""
     deadline = time.monotonic() + limit
@@ -184,12 +194,7 @@ class Target:
 
     def stop(self):
         if self.proc:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+            end(self.proc)
         self.server.stop()
 
 

@@ -5,9 +5,10 @@
 # ratio is taken within one run, so a busy machine blurs rather than skews.
 #   usage: scripts/bench.sh [rounds]   (default 11 rounds of paced drags;
 #          LATENCY_ROUNDS=5 and WAYLAND_ROUNDS=7 set the latency and Wayland runs)
-#          scripts/bench.sh startup [rounds]   (start-up alone, about a minute:
-#          bench/startup.py, default 25 rounds, bus found through the X
-#          server and then a session bus named, as on a desktop)
+#          scripts/bench.sh startup [rounds] [commit]   (start-up alone, about
+#          a minute: bench/startup.py, default 25 rounds, bus found through
+#          the X server and then a session bus named, as on a desktop; with a
+#          commit, the program built from it starts in the same rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -21,9 +22,28 @@ wayland_rounds=${WAYLAND_ROUNDS:-7}
 build=build-bench
 results=$build/results
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+if [[ ${1:-} == startup ]]; then
+  ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+else
+  ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${PEER_BENCH_PACKAGES[@]}"
+fi
 
 step() { echo "== $*" >&2; }
+
+# build_program_at COMMIT DEST: the program as it was at COMMIT, built in
+# Release from a copy of that commit's files, copied to DEST.
+build_program_at() {
+  local commit=$1 dest=$2 src=$build/at-$1-src out=$build/at-$1-build
+  git cat-file -e "$commit^{commit}" 2>/dev/null ||
+    { echo "commit $commit is not in this clone; fetch its full history" >&2; exit 1; }
+  rm -rf "$src" "$out"
+  mkdir -p "$src" "$(dirname "$dest")"
+  git archive "$commit" | tar -x -C "$src"
+  cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_TESTS=OFF >/dev/null
+  cmake --build "$out" -j2 --target mofupare >/dev/null
+  cp "$out/app/mofupare" "$dest"
+  rm -rf "$src" "$out"
+}
 
 step "building (Release) in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
@@ -31,6 +51,12 @@ if [[ ${1:-} == startup ]]; then
   cmake --build "$build" -j2 --target mofupare bare_window menu_window xdrive >/dev/null
   against=()  # today's program too, once a full run has built it
   [[ -x $build/baseline/mofupare ]] && against=(--against "today=$build/baseline/mofupare")
+  if [[ -n ${3:-} ]]; then
+    commit=$(git rev-parse --short "$3^{commit}")
+    step "building the program at $commit in $build/at/$commit"
+    [[ -x $build/at/$commit/mofupare ]] || build_program_at "$commit" "$build/at/$commit/mofupare"
+    against+=(--against "$commit=$build/at/$commit/mofupare")
+  fi
   python3 bench/startup.py "$build" --rounds "${2:-25}" "${against[@]}"
   python3 bench/startup.py "$build" --rounds "${2:-25}" --session-bus "${against[@]}"
   exit 0
@@ -42,14 +68,7 @@ cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 today=$build/baseline/mofupare
 if [[ ! -x $today ]]; then
   step "building today's program ($TODAY_COMMIT) in $build/baseline"
-  git cat-file -e "$TODAY_COMMIT^{commit}" 2>/dev/null ||
-    { echo "today's program ($TODAY_COMMIT) is not in this clone; fetch its full history" >&2; exit 1; }
-  rm -rf "$build/baseline-src" "$build/baseline-build"
-  mkdir -p "$build/baseline-src" "$build/baseline"
-  git archive "$TODAY_COMMIT" | tar -x -C "$build/baseline-src"
-  cmake -S "$build/baseline-src" -B "$build/baseline-build" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_TESTS=OFF >/dev/null
-  cmake --build "$build/baseline-build" -j2 --target mofupare >/dev/null
-  cp "$build/baseline-build/app/mofupare" "$today"
+  build_program_at "$TODAY_COMMIT" "$today"
 fi
 
 rm -rf "$results"

@@ -2,9 +2,8 @@
 
 # The program carries its caption font; qt6-wayland lets it run natively on
 # a Wayland desktop. The platform headers build the tablet test. On X11 the
-# drawing surface writes to its window through libxcb itself; start-up has
-# fontconfig read its configuration early, through its own library.
-BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev libfontconfig-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
+# drawing surface writes to its window through libxcb itself.
+BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
 # The accessibility test: a private session bus (dbus-run-session), the
 # AT-SPI bus and registry, and an AT-SPI client in Python.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
@@ -20,10 +19,12 @@ DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE
 # for the latency tool; private X servers, xdotool and screenshots for the
-# whole-process figures; weston for the Wayland figures; Tux Paint as the
-# peer they are compared with.
+# whole-process figures; weston for the Wayland figures. The full run also
+# compares the program with a peer, Tux Paint, and counts its system calls
+# (strace); start-up alone needs neither.
 BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils imagemagick
-                weston tuxpaint strace)
+                weston)
+PEER_BENCH_PACKAGES=(tuxpaint strace)
 
 # Installs the Debian packages named that are not installed yet. As root it
 # runs apt-get (update first, and only when something is missing); otherwise

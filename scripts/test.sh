@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through ctest; then builds the tests
-# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# them, where any sanitizer report fails the run; then replays the fuzzers'
-# seed inputs and fuzzes each target for a bounded time. Without a display
-# the tests get a private X server; the end-to-end tests always start their
-# own. At the end it prints how long each part took.
+# The README's test command: builds everything and runs every test, then
+# the sanitizer build's and the fuzzers' (docs/testing.md says what each
+# part does and how to run a part alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh

@@ -4,9 +4,37 @@
 #include <QPushButton>
 
 // The menus and the About box without a mouse, as switch access and
-// screen-reader users reach them: F10 opens the menus (Alt is Qt's own and
-// tested with the menus), and the About box's OK has the focus and takes
-// Space, while Return is left alone: OK is not a default button.
+// screen-reader users reach them: Alt (Qt's own) or F10 leads into the
+// menus and the arrow keys go on, and the About box's OK has the focus and
+// takes Space, while Return is left alone: OK is not a default button.
+
+namespace {
+
+// One key of a walk through the menus and where it leaves the keyboard:
+// the menu bar's highlighted menu, the open menu and its highlighted item
+// (empty where that key leaves them unchecked; no open menu is "").
+struct MenuKey {
+    Qt::Key key;
+    const char* barHighlight;
+    const char* openMenu;
+    const char* item;
+};
+using MenuWalk = QList<MenuKey>;
+
+// Sends a key to whatever has the keyboard: an open menu, else the focus.
+void typeKey(QWidget& window, Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = &window;
+    QTest::keyClick(target, key);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuWalk)
 
 class TestKeyboardAccess : public QObject {
     Q_OBJECT
@@ -20,24 +48,43 @@ class TestKeyboardAccess : public QObject {
 private slots:
     void cleanup() { QVERIFY2(leftoverWindows().isEmpty(), qPrintable(leftoverWindows().join(", "))); }
 
-    void f10OpensTheFirstMenuAndTheArrowsGoOn()
+    // Both ways in end on the same choice: "red", the second colour.
+    void keysWalkTheMenus_data()
     {
+        QTest::addColumn<MenuWalk>("walk");
+        QTest::newRow("Alt highlights the first menu on the bar, Down opens the highlighted one")
+            << MenuWalk{{Qt::Key_Alt, "menu", "", ""},
+                        {Qt::Key_Right, "color", "", ""},
+                        {Qt::Key_Down, "", "color", "white"},
+                        {Qt::Key_Down, "", "color", "red"}};
+        QTest::newRow("F10 opens the first menu, Right the next")
+            << MenuWalk{{Qt::Key_F10, "", "menu", ""},
+                        {Qt::Key_Right, "", "color", "white"},
+                        {Qt::Key_Down, "", "color", "red"}};
+    }
+
+    void keysWalkTheMenus()
+    {
+        QFETCH(MenuWalk, walk);
         const auto form = shownForm1();
         waitActive(form.get());
-        QMenu* first = namedMenu(*form, "menu");
-        QVERIFY(!first->isVisible());
-        QTest::keyClick(form.get(), Qt::Key_F10);
-        QTRY_VERIFY(first->isVisible());
-        QCOMPARE(QApplication::activePopupWidget(), first);
-        QTest::keyClick(first, Qt::Key_Right);
-        QMenu* colours = namedMenu(*form, "color");
-        QTRY_VERIFY(colours->isVisible());
-        QTRY_COMPARE(colours->activeAction(), itemAction(*form, "white"));
-        QTest::keyClick(colours, Qt::Key_Down);
-        QTRY_COMPARE(colours->activeAction(), itemAction(*form, "red"));
-        QTest::keyClick(colours, Qt::Key_Return);
-        QTRY_VERIFY(!colours->isVisible());
+        for (const MenuKey& step : walk) {
+            typeKey(*form, step.key);
+            if (*step.barHighlight)
+                QTRY_COMPARE(form->menuBar()->activeAction(), namedMenu(*form, step.barHighlight)->menuAction());
+            if (*step.openMenu) {
+                QMenu* open = namedMenu(*form, step.openMenu);
+                QTRY_COMPARE(QApplication::activePopupWidget(), open);
+                if (*step.item)
+                    QTRY_COMPARE(open->activeAction(), itemAction(*form, step.item));
+            } else {
+                QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            }
+        }
+        typeKey(*form, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(checkedItems(*form, ItemGroup::Colour), QStringList{"red"});
+        QCOMPARE(form->state().greenval, 0);
     }
 
     void aboutBoxKeys_data()

@@ -1,6 +1,6 @@
 #include "AppRig.h"
 
-#include "app/ProgramIcon.h"
+#include "InstalledIcon.h"
 #include "app/form2.h"
 
 #include <QFile>
@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +60,57 @@ QHash<QString, QString> metainfo()
     return meta;
 }
 
+// Where the design's twips put an edge or a size on this screen, in logical
+// pixels: 1440 twips to the logical inch. The box rounds to whole pixels,
+// so what it shows may be up to half a pixel off this, and no more.
+double twipsOnScreen(int twips, int logicalDpi)
+{
+    return twips * logicalDpi / 1440.0;
+}
+
+// The faults of `shown` against the twips `design` places it at, or empty.
+QString offTheTwips(const QRect& shown, const QRect& design, const QWidget& on)
+{
+    const int dpiX = on.logicalDpiX();
+    const int dpiY = on.logicalDpiY();
+    const struct {
+        const char* what;
+        int pixels;
+        double exact;
+    } edges[] = {
+        {"left", shown.x(), twipsOnScreen(design.x(), dpiX)},
+        {"top", shown.y(), twipsOnScreen(design.y(), dpiY)},
+        {"width", shown.width(), twipsOnScreen(design.width(), dpiX)},
+        {"height", shown.height(), twipsOnScreen(design.height(), dpiY)},
+    };
+    QStringList faults;
+    for (const auto& edge : edges)
+        if (std::abs(edge.pixels - edge.exact) > 0.5)
+            faults << QStringLiteral("%1 %2 px where the twips say %3").arg(edge.what).arg(edge.pixels).arg(edge.exact);
+    return faults.join(QStringLiteral(", "));
+}
+
+// Where a label's text shows in a picture of the whole box, in the label's
+// logical pixels: the pixels of the label's rectangle that differ from the
+// colour most of it has, the background.
+QRect inkOf(const QImage& boxPicture, const QLabel& label, const QWidget& box)
+{
+    const qreal dpr = boxPicture.devicePixelRatio();
+    const QRect area = QRectF(QRectF(label.mapTo(&box, QPoint()), label.size()).topLeft() * dpr,
+                              QSizeF(label.size()) * dpr).toAlignedRect();
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[boxPicture.pixel(x, y)];
+    const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (boxPicture.pixel(x, y) != background)
+                ink |= QRect(x - area.left(), y - area.top(), 1, 1);
+    return QRectF(ink.x() / dpr, ink.y() / dpr, ink.width() / dpr, ink.height() / dpr).toAlignedRect();
+}
+
 } // namespace
 
 class TestAboutBox : public QObject {
@@ -79,12 +133,14 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
-        const double tpp = form->surface()->twipsPerPixel();
-        const QSize client(qRound(5070 / tpp), qRound(2370 / tpp));
-        QCOMPARE(box->size(), client);
-        QCOMPARE(box->minimumSize(), client);
-        QCOMPARE(box->maximumSize(), client);
-        QCOMPARE(box->windowIcon().pixmap(32, 32).toImage(), programIcon().pixmap(32, 32).toImage());
+        const QRect client(0, 0, 5070, 2370);
+        const QString fault = offTheTwips(box->rect(), client, *box);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(box->minimumSize(), box->size());
+        QCOMPARE(box->maximumSize(), box->size());
+        QImage icon = box->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        icon.setDevicePixelRatio(1.0);
+        QCOMPARE(icon, installedIcon(32));
     }
 
     void controlsSitWhereTheTwipsSay_data()
@@ -113,10 +169,37 @@ private slots:
             {"Label3", box->Label3}, {"Label4", box->Label4}, {"Command1", box->Command1}, {"window", box}};
         QWidget* widget = controls.value(control);
         QCOMPARE(widget->parentWidget(), controls.value(parent));
-        const double tpp = form->surface()->twipsPerPixel();
-        const QRect expected(qRound(twips.x() / tpp), qRound(twips.y() / tpp), qRound(twips.width() / tpp),
-                             qRound(twips.height() / tpp));
-        QCOMPARE(widget->geometry(), expected);
+        const QString fault = offTheTwips(widget->geometry(), twips, *box);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // What the user reads: each label's text shows whole inside the label,
+    // where the label's alignment puts it (the maker's name centred, the
+    // other lines from the left), and no two labels' texts overlap.
+    void labelsReadWhole()
+    {
+        const auto form = shownForm1();
+        form2* box = openAboutBox(*form);
+        QVERIFY(box);
+        const QImage picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QList<QRect> inks;
+        for (const QLabel* label : {box->Label1, box->Label2, box->Label3, box->Label4}) {
+            const QRect ink = inkOf(picture, *label, *box);
+            const QString name = label->text();
+            QVERIFY2(!ink.isEmpty(), qPrintable(name + " shows nothing"));
+            // Ink on the label's right, top or bottom edge is text cut off
+            // there (text from the left starts on its left edge).
+            QVERIFY2(ink.top() > 0 && ink.right() < label->width() - 1 && ink.bottom() < label->height() - 1,
+                     qPrintable(QStringLiteral("%1: text at %2,%3 %4x%5 in a label of %6x%7").arg(name).arg(ink.x()).arg(ink.y())
+                                    .arg(ink.width()).arg(ink.height()).arg(label->width()).arg(label->height())));
+            if (label == box->Label2)
+                QVERIFY2(std::abs(ink.center().x() - label->width() / 2) <= 2, qPrintable(name + " is not centred"));
+            else
+                QVERIFY2(ink.left() <= 3, qPrintable(QStringLiteral("%1 starts %2 px in").arg(name).arg(ink.left())));
+            inks << ink.translated(label->mapTo(box, QPoint()));
+        }
+        for (qsizetype i = 1; i < inks.size(); ++i)
+            QVERIFY2(inks[i].top() > inks[i - 1].bottom(), qPrintable(QStringLiteral("lines %1 and %2 overlap").arg(i).arg(i + 1)));
     }
 
     void contents()
@@ -127,8 +210,9 @@ private slots:
         QCOMPARE(box->Label1->text(), QString::fromUtf8("もふぱれ\u3000ver 0.1"));
         QVERIFY(box->Frame1->title().isEmpty());
         QCOMPARE(box->Command1->text(), QStringLiteral("OK"));
-        QCOMPARE(box->Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                 programIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+        QImage image = box->Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        image.setDevicePixelRatio(1.0);
+        QCOMPARE(image, installedIcon(image.width()));
         QVERIFY(box->Label2->alignment() & Qt::AlignHCenter);
         for (const QLabel* left : {box->Label1, box->Label3, box->Label4})
             QVERIFY(left->alignment() & Qt::AlignLeft);

@@ -112,17 +112,6 @@ void optionRows()
             QTest::newRow(qPrintable(groupName(row.group) + " " + qs(row.name))) << qs(row.name);
 }
 
-// Sends a key to whatever has the keyboard: an open menu, else the focus.
-void typeKey(Form1& form, Qt::Key key)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = &form;
-    QTest::keyClick(target, key);
-}
-
 } // namespace
 
 class TestMenus : public QObject {
@@ -273,28 +262,6 @@ private slots:
         const Module1& s = form->state();
         QCOMPARE(QStringLiteral("%1,%2,%3").arg(s.redval).arg(s.greenval).arg(s.blueval), firstRainbowColour());
         QCOMPARE(rgbText(surfacePixel(*form, at)), firstRainbowColour());
-    }
-
-    // Alt, then the arrow keys and Return, as on every platform Qt runs on.
-    void keyboardChoosesFromTheMenus()
-    {
-        const auto form = shownForm1();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QMenu* colours = namedMenu(*form, "color");
-        typeKey(*form, Qt::Key_Alt);
-        QTRY_COMPARE(form->menuBar()->activeAction(), namedMenu(*form, "menu")->menuAction());
-        typeKey(*form, Qt::Key_Right);
-        QTRY_COMPARE(form->menuBar()->activeAction(), colours->menuAction());
-        typeKey(*form, Qt::Key_Down);
-        QTRY_VERIFY(colours->isVisible());
-        QTRY_COMPARE(colours->activeAction(), itemAction(*form, "white"));
-        typeKey(*form, Qt::Key_Down);
-        QTRY_COMPARE(colours->activeAction(), itemAction(*form, "red"));
-        typeKey(*form, Qt::Key_Return);
-        QTRY_VERIFY(!colours->isVisible());
-        QCOMPARE(checkedItems(*form, ItemGroup::Colour), QStringList{"red"});
-        QCOMPARE(form->state().greenval, 0);
     }
 };
 

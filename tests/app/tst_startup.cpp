@@ -1,6 +1,6 @@
 #include "AppRig.h"
 
-#include "app/ProgramIcon.h"
+#include "InstalledIcon.h"
 
 // The main window as it is created and as Form_Load leaves it.
 class TestStartup : public QObject {
@@ -61,13 +61,25 @@ private slots:
         QCOMPARE(surface->geometry().top(), form->menuBar()->geometry().bottom() + 1);
     }
 
+    // The window's icon is the one installed for the desktop, at every
+    // installed size, pixel for pixel.
     void captionAndIcon()
     {
         const Form1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("もふぱれ"));
-        const QImage icon = form.windowIcon().pixmap(32, 32).toImage();
-        QCOMPARE(icon.size(), QSize(32, 32));
-        QCOMPARE(icon, programIcon().pixmap(32, 32).toImage());
+        const QList<int> sizes = installedIconSizes();
+        QVERIFY2(sizes.contains(32), "the build installs no 32 px icon");
+        QList<QSize> offered;
+        for (int size : sizes)
+            offered << QSize(size, size);
+        QCOMPARE(form.windowIcon().availableSizes(), offered);
+        for (int size : sizes) {
+            const QImage installed = installedIcon(size);
+            QVERIFY(!installed.isNull());
+            QImage icon = form.windowIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            icon.setDevicePixelRatio(1.0);
+            QCOMPARE(icon, installed);
+        }
     }
 };
 

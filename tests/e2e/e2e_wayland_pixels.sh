@@ -49,28 +49,18 @@ stop_program
 # On Wayland. Weston's window goes unmanaged: under a window manager's
 # frame, weston's X11 output misplaces the pointer by the frame's size.
 pkill -P $$ -x openbox || true
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-weston_pid="" wayland_pid=""
-cleanup() {
-  [[ -n $wayland_pid ]] && kill "$wayland_pid" 2>/dev/null || true
-  [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../support/weston.sh"
-start_weston "$runtime" mofupare-e2e "$shots/weston.log" --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so \
+private_weston mofupare-e2e "$shots/weston.log" --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so \
   --width=640 --height=480 || fail "no compositor"
 output=$(window_titled 'Weston Compositor - screen0' 30) || fail "weston's output window never appeared"
 
-env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=mofupare-e2e WAYLAND_DEBUG=1 \
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=mofupare-e2e WAYLAND_DEBUG=1 \
   "$program" 2>"$shots/wayland.protocol.log" &
-wayland_pid=$!
+weston_client=$!
 xdotool windowfocus --sync "$output"
 for _ in $(seq 100); do
   grep -q -- '-> wl_subsurface@[0-9]*\.set_position' "$shots/wayland.protocol.log" && break
-  kill -0 "$wayland_pid" 2>/dev/null || fail "the program ended on Wayland"
+  kill -0 "$weston_client" 2>/dev/null || fail "the program ended on Wayland"
   sleep 0.2
 done
 grep -q -- '-> wl_subsurface@[0-9]*\.set_position' "$shots/wayland.protocol.log" ||

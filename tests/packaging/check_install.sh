@@ -23,24 +23,19 @@ if grep -E ': (error|warning):' "$scratch/desktop-file-validate.txt"; then fail 
 grep -qx "Icon=$id" "$entry" || fail "the desktop entry does not name the icon by the app id"
 grep -qx "Exec=$program" "$entry" || fail "the desktop entry does not start the installed program"
 
-# Both AppStream validators at their strictest. Every message they may give
-# is listed here with its reason; any other fails.
+# Both AppStream validators at their strictest. The messages they may give
+# are the ones docs/testing.md lists with their reasons; any other fails.
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 echo "== appstreamcli validate --pedantic --no-net"
 appstreamcli validate --pedantic --no-net "$metainfo" | tee "$scratch/appstreamcli.txt" ||
   fail "appstreamcli validate"
-# - The application id keeps its capital: the desktop entry, the icons, the
-#   Wayland app id and WM_CLASS all carry it.
-# - <developer> is newer than Debian 12's appstreamcli (0.16), which only
-#   notes that it does not know it; <developer_name> stands beside it.
 unexplained=$(grep -E '^[EWIP]: ' "$scratch/appstreamcli.txt" |
   grep -vE "^P: $id:[0-9]+: cid-contains-uppercase-letter $id\$" |
   grep -vE "^I: $id:[0-9]+: unknown-tag developer\$") || true
 [[ -z $unexplained ]] || fail "appstreamcli: $unexplained"
 
-# Debian 12's appstream-util (0.8.2) predates <developer>, <branding> and
-# <supports>: its strict check fails on them with "unknown tag" and
-# nothing else, and passes the same file without them.
+# appstream-util must pass the file without the tags it predates, and fail
+# on the whole file with "unknown tag" alone.
 echo "== appstream-util validate-strict"
 older=$scratch/older/$id.metainfo.xml
 mkdir -p "$scratch/older"

@@ -15,22 +15,9 @@ mkdir -p "$logs"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A runtime folder and socket of our own: nothing of the caller's session
-# is seen or touched.
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-socket=mofupare-e2e
-weston_pid="" program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../support/weston.sh"
-start_weston "$runtime" "$socket" "$logs/weston.log" --backend=headless-backend.so || fail "no compositor"
+socket=mofupare-e2e
+private_weston "$socket" "$logs/weston.log" --backend=headless-backend.so || fail "no compositor"
 
 # The protocol lines of the first top-level window, once it has been
 # configured and has a buffer: its title, its app id, the configure it
@@ -56,17 +43,17 @@ run_on_wayland() {  # name, then the environment for the program
   local name=$1 shown=""
   shift
   local protocol="$logs/$name.protocol.log"
-  env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_SOCKET "$@" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
+  env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_SOCKET "$@" XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY="$socket" \
     WAYLAND_DEBUG=1 "$program" 2>"$protocol" &
-  program_pid=$!
+  weston_client=$!
   for _ in $(seq 200); do
     shown=$(window_shown "$protocol")
     [[ -n $shown ]] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "$name: the program ended: $(grep -v '^\[' "$protocol" | head -n 3)"
+    kill -0 "$weston_client" 2>/dev/null || fail "$name: the program ended: $(grep -v '^\[' "$protocol" | head -n 3)"
     sleep 0.1
   done
   [[ -n $shown ]] || fail "$name: no window was configured and drawn"
-  kill -0 "$program_pid" 2>/dev/null || fail "$name: the program ended after showing its window"
+  kill -0 "$weston_client" 2>/dev/null || fail "$name: the program ended after showing its window"
   echo "$name:"
   echo "$shown"
   grep -qF ".set_title(\"$title\")" <<<"$shown" || fail "$name: the window's title is not $title"
@@ -74,9 +61,9 @@ run_on_wayland() {  # name, then the environment for the program
   if grep -q 'wl_display@[0-9]*\.error' "$protocol"; then
     fail "$name: the compositor reported a protocol error"
   fi
-  kill "$program_pid"
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  kill "$weston_client"
+  wait "$weston_client" 2>/dev/null || true
+  weston_client=""
 }
 
 run_on_wayland platform-named QT_QPA_PLATFORM=wayland

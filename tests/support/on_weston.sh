@@ -5,21 +5,11 @@
 #   usage: on_weston.sh <command> [<argument>...]
 set -euo pipefail
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-socket=mofupare-test
-weston_pid=""
-cleanup() {
-  [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/weston.sh"
-start_weston "$runtime" "$socket" "$runtime/weston.log" --backend=headless-backend.so --use-pixman || exit 1
+socket=mofupare-test
+private_weston "$socket" "" --backend=headless-backend.so --use-pixman || exit 1
 
 status=0
-env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
   "$@" || status=$?
 exit "$status"
