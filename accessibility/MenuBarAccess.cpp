@@ -1,10 +1,17 @@
 #include "accessibility/MenuBarAccess.h"
 
+#include "accessibility/AccessibleTexts.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -31,18 +38,71 @@ void makeMenuAccessible(QMenu* menu)
     }
 }
 
+// Highlights a menu's first item as pressing Down would: the item is
+// announced with a focus event, and a submenu it holds stays closed.
+void highlightFirstItem(QMenu* menu)
+{
+    if (!menu->isVisible() || menu->activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
+}
+
+// A menu of the bar opened by F10 or by AT-SPI's ShowMenu shows with no
+// item highlighted, so neither a screen reader nor switch access has a
+// place to start from; Qt highlights the first item only when the arrow
+// keys open the menu. The mouse opens menus as Qt does: with a button
+// held, or by pointing at the menu's caption while another menu is open.
+class FirstItemOnOpen : public QObject {
+public:
+    FirstItemOnOpen(QMenuBar* bar, QAction* entry)
+        : QObject(entry->menu())
+        , bar_(bar)
+        , entry_(entry)
+    {
+        entry->menu()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !openedByMouse()) {
+            // Later, so that a menu the arrow keys opened is left to Qt.
+            auto* menu = static_cast<QMenu*>(watched);
+            QTimer::singleShot(0, menu, [menu] { highlightFirstItem(menu); });
+        }
+        return false;
+    }
+
+private:
+    bool openedByMouse() const
+    {
+        return QGuiApplication::mouseButtons() != Qt::NoButton
+            || bar_->actionGeometry(entry_).contains(bar_->mapFromGlobal(QCursor::pos()));
+    }
+
+    QMenuBar* bar_;
+    QAction* entry_;
+};
+
 } // namespace
 
 void makeMenuBarAccessible(QMenuBar* bar)
 {
+    bar->setAccessibleName(QString::fromUtf8(kMenuBarName));
     for (QAction* entry : bar->actions())
-        if (QMenu* menu = entry->menu())
+        if (QMenu* menu = entry->menu()) {
             makeMenuAccessible(menu);
+            new FirstItemOnOpen(bar, entry);
+        }
 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
     QObject::connect(f10, &QShortcut::activated, bar, [bar] {
         const QList<QAction*> menus = bar->actions();
-        if (!menus.isEmpty())
-            bar->setActiveAction(menus.first());
+        if (menus.isEmpty())
+            return;
+        bar->setActiveAction(menus.first());
+        // Wherever the pointer rests, F10 is the keyboard's.
+        if (QMenu* menu = menus.first()->menu())
+            highlightFirstItem(menu);
     });
 }
