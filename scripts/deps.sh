@@ -16,8 +16,9 @@ PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpk
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).
 DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
-# The sanitizer and fuzzer builds.
-SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
+# The sanitizer and fuzzer builds; llvm-14 has the llvm-symbolizer of
+# clang's version, which turns a report's addresses into functions and lines.
+SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE
 # for the latency tool; private X servers, xdotool and screenshots for the
 # whole-process figures; weston for the Wayland figures; Tux Paint as the
