@@ -9,8 +9,10 @@ BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev libfontconfig-
 # AT-SPI bus and registry, and an AT-SPI client in Python.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 # The installed files, the Debian package built from debian/ (debhelper,
-# and build-essential, which dpkg-buildpackage expects) and their validators.
-PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db)
+# and build-essential, which dpkg-buildpackage expects) and their validators;
+# mmdebstrap makes the throwaway root the package's own tests run in.
+PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db
+                         mmdebstrap)
 # Window managers and display servers the end-to-end tests run under, and
 # the X settings they change (xrdb, xsetroot).
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
