@@ -20,7 +20,8 @@ thing and exits 1 with a message when it does not hold:
                              longer active, then checks that it still reads
                              its name
   about                      the About box: a dialog titled "about" with its
-                             labels and its OK button, which has the focus
+                             named frame and picture, its labels and its OK
+                             button, which has the focus
   gone ROLE NAME             waits until no such window is left
 """
 import subprocess
