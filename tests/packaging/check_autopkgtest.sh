@@ -103,3 +103,6 @@ unshare --mount --pid --net --ipc --uts --fork --kill-child -- bash -c '
   mount -t proc proc "$1/proc"
   mount -t sysfs sysfs "$1/sys"
   exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root /srv/run-tests' _ "$root"
+# A root whose tests failed stays until the next run, with the tests'
+# screenshots in its /tmp.
+rm -rf "$root"
