@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -52,20 +51,26 @@ void highlightFirstItem(QMenu* menu)
 // item highlighted, so neither a screen reader nor switch access has a
 // place to start from; Qt highlights the first item only when the arrow
 // keys open the menu. The mouse opens menus as Qt does: with a button
-// held, or by pointing at the menu's caption while another menu is open.
+// held, or by pointing at another caption while a menu is open, which
+// closes that menu just before the new one shows.
 class FirstItemOnOpen : public QObject {
 public:
-    FirstItemOnOpen(QMenuBar* bar, QAction* entry)
-        : QObject(entry->menu())
-        , bar_(bar)
-        , entry_(entry)
+    explicit FirstItemOnOpen(QMenuBar* bar)
+        : QObject(bar)
     {
-        entry->menu()->installEventFilter(this);
+        for (QAction* entry : bar->actions())
+            if (QMenu* menu = entry->menu())
+                menu->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && !openedByMouse()) {
+        if (event->type() == QEvent::Hide) {
+            // A menu that shows before the event loop turns again took the
+            // place of this one.
+            switching_ = true;
+            QTimer::singleShot(0, this, [this] { switching_ = false; });
+        } else if (event->type() == QEvent::Show && !switching_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
             // Later, so that a menu the arrow keys opened is left to Qt.
             auto* menu = static_cast<QMenu*>(watched);
             QTimer::singleShot(0, menu, [menu] { highlightFirstItem(menu); });
@@ -74,14 +79,7 @@ public:
     }
 
 private:
-    bool openedByMouse() const
-    {
-        return QGuiApplication::mouseButtons() != Qt::NoButton
-            || bar_->actionGeometry(entry_).contains(bar_->mapFromGlobal(QCursor::pos()));
-    }
-
-    QMenuBar* bar_;
-    QAction* entry_;
+    bool switching_ = false;
 };
 
 } // namespace
@@ -90,10 +88,9 @@ void makeMenuBarAccessible(QMenuBar* bar)
 {
     bar->setAccessibleName(QString::fromUtf8(kMenuBarName));
     for (QAction* entry : bar->actions())
-        if (QMenu* menu = entry->menu()) {
+        if (QMenu* menu = entry->menu())
             makeMenuAccessible(menu);
-            new FirstItemOnOpen(bar, entry);
-        }
+    new FirstItemOnOpen(bar);
 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
     QObject::connect(f10, &QShortcut::activated, bar, [bar] {

@@ -1,6 +1,7 @@
 #include "AppRig.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 
@@ -83,6 +84,8 @@ private slots:
         QTest::newRow("ShowMenu on the first menu") << "ShowMenu" << "menu" << "end";
         QTest::newRow("ShowMenu on a menu whose first item opens a submenu") << "ShowMenu" << "pen" << "normal";
         QTest::newRow("ShowMenu on the last menu") << "ShowMenu" << "abouta" << "about";
+        QTest::newRow("ShowMenu with the pointer resting on the caption") << "ShowMenu pointed at" << "color"
+                                                                          << "white";
     }
 
     void menuOpenedWithoutTheMouseHighlightsItsFirstItem()
@@ -96,11 +99,14 @@ private slots:
         QAction* firstItem = opened->actions().constFirst();
         QCOMPARE(firstItem->objectName().isEmpty() ? firstItem->menu()->objectName() : firstItem->objectName(), first);
 
+        QMenuBar* bar = form->menuBar();
         if (how == "F10") {
             QTest::keyClick(form.get(), Qt::Key_F10);
         } else {
-            QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->menuBar());
-            QAccessibleInterface* entry = bar->child(int(form->menuBar()->actions().indexOf(opened->menuAction())));
+            if (how == "ShowMenu pointed at")
+                QCursor::setPos(bar->mapToGlobal(bar->actionGeometry(opened->menuAction()).center()));
+            QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
+            QAccessibleInterface* entry = barFace->child(int(bar->actions().indexOf(opened->menuAction())));
             QVERIFY(entry && entry->actionInterface());
             entry->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         }
@@ -124,6 +130,24 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(colours->activeAction(), nullptr);
         colours->hide();
+    }
+
+    void menuSwitchedToByPointingHighlightsNothing()
+    {
+        const auto form = shownForm1();
+        waitActive(form.get());
+        QMenu* colours = namedMenu(*form, "color");
+        QMenu* pens = namedMenu(*form, "pen");
+        QMenuBar* bar = form->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(colours->menuAction()).center());
+        QTRY_VERIFY(colours->isVisible());
+        // With a menu open, pointing at another caption opens that menu.
+        QTest::mouseMove(bar, bar->actionGeometry(pens->menuAction()).center());
+        QTRY_VERIFY(pens->isVisible());
+        QTRY_VERIFY(!colours->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(pens->activeAction(), nullptr);
+        pens->hide();
     }
 
     // OK has the focus as the box opens, and shows it: the button looks as
