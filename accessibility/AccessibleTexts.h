@@ -13,3 +13,9 @@ inline constexpr char kSurfaceDescription[] =
     "くろい　がようし。"
     "マウスの　ボタンを　おしたまま　うごかすと、　えが　かけるよ。"
     "いろと　ペンは　うえの　めにゅーで　えらんでね。";
+
+// Parts that show no text of their own: the menu bar, and the About box's
+// picture and the frame around its lines.
+inline constexpr char kMenuBarName[] = "めにゅーばー";
+inline constexpr char kAboutPictureName[] = "もふぱれの　え";
+inline constexpr char kAboutFrameName[] = "もふぱれの　こと";

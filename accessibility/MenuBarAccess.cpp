@@ -1,10 +1,16 @@
 #include "accessibility/MenuBarAccess.h"
 
+#include "accessibility/AccessibleTexts.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -31,18 +37,69 @@ void makeMenuAccessible(QMenu* menu)
     }
 }
 
+// Highlights a menu's first item as pressing Down would: the item is
+// announced with a focus event, and a submenu it holds stays closed.
+void highlightFirstItem(QMenu* menu)
+{
+    if (!menu->isVisible() || menu->activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
+}
+
+// A menu of the bar opened by F10 or by AT-SPI's ShowMenu shows with no
+// item highlighted, so neither a screen reader nor switch access has a
+// place to start from; Qt highlights the first item only when the arrow
+// keys open the menu. The mouse opens menus as Qt does: with a button
+// held, or by pointing at another caption while a menu is open, which
+// closes that menu just before the new one shows.
+class FirstItemOnOpen : public QObject {
+public:
+    explicit FirstItemOnOpen(QMenuBar* bar)
+        : QObject(bar)
+    {
+        for (QAction* entry : bar->actions())
+            if (QMenu* menu = entry->menu())
+                menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            // A menu that shows before the event loop turns again took the
+            // place of this one.
+            switching_ = true;
+            QTimer::singleShot(0, this, [this] { switching_ = false; });
+        } else if (event->type() == QEvent::Show && !switching_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            // Later, so that a menu the arrow keys opened is left to Qt.
+            auto* menu = static_cast<QMenu*>(watched);
+            QTimer::singleShot(0, menu, [menu] { highlightFirstItem(menu); });
+        }
+        return false;
+    }
+
+private:
+    bool switching_ = false;
+};
+
 } // namespace
 
 void makeMenuBarAccessible(QMenuBar* bar)
 {
+    bar->setAccessibleName(QString::fromUtf8(kMenuBarName));
     for (QAction* entry : bar->actions())
         if (QMenu* menu = entry->menu())
             makeMenuAccessible(menu);
+    new FirstItemOnOpen(bar);
 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
     QObject::connect(f10, &QShortcut::activated, bar, [bar] {
         const QList<QAction*> menus = bar->actions();
-        if (!menus.isEmpty())
-            bar->setActiveAction(menus.first());
+        if (menus.isEmpty())
+            return;
+        bar->setActiveAction(menus.first());
+        // Wherever the pointer rests, F10 is the keyboard's.
+        if (QMenu* menu = menus.first()->menu())
+            highlightFirstItem(menu);
     });
 }

@@ -5,6 +5,9 @@ class QMenuBar;
 // The menu bar as switch access and screen readers use it:
 //   - F10 opens the first menu, as Alt highlights it (Qt does Alt itself);
 //     the arrow keys go on from there;
+//   - a menu opened by F10 or by AT-SPI's ShowMenu action starts with its
+//     first item highlighted and announced, as when the arrow keys open it;
+//   - the bar itself has a name, as the surface has;
 //   - each menu's popup carries its caption as its name, so the popup is
 //     named like the item that opens it;
 //   - a check mark that comes or goes is announced as a change of the

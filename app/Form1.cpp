@@ -29,6 +29,8 @@ Form1::Form1(QWidget* parent)
     , stampContext_{state_, *surface_, random_}
 {
     setWindowTitle(QStringLiteral("もふぱれ"));
+    // Qt names a minimised window by its icon text, to screen readers too.
+    setWindowIconText(windowTitle());
     setWindowIcon(programIcon());
     setCentralWidget(surface_);
     buildMenus();

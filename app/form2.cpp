@@ -1,11 +1,13 @@
 #include "app/form2.h"
 
+#include "accessibility/AccessibleTexts.h"
 #include "app/CaptionFont.h"
 #include "app/ProgramIcon.h"
 #include "app/Twips.h"
 #include "desktop/ProgramIdentity.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,18 +50,22 @@ form2::form2(double tpp)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("about"));
+    // Qt names a minimised window by its icon text, to screen readers too.
+    setWindowIconText(windowTitle());
     setWindowIcon(programIcon());
     setFixedSize(twipsToPixels(5070, tpp), twipsToPixels(2370, tpp));
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(twipsRect(240, 120, 4575, 1695, tpp));
     Frame1->setFocusPolicy(Qt::NoFocus);
+    Frame1->setAccessibleName(QString::fromUtf8(kAboutFrameName));
 
     Image1 = new QLabel(Frame1);
     Image1->setGeometry(twipsRect(240, 120, 480, 480, tpp));
     // Pixel art scaled by whole pixels for this screen, so it stays crisp.
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(crispProgramIcon(Image1->width(), devicePixelRatioF()));
+    Image1->setAccessibleName(QString::fromUtf8(kAboutPictureName));
 
     Label1 = fixedLabel(Frame1, nameAndVersion(), Qt::AlignLeft, twipsRect(1560, 360, 1935, 375, tpp));
     Label1->setFont(nameFont());
@@ -73,6 +79,26 @@ form2::form2(double tpp)
     Command1->setDefault(false);
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &form2::Command1_Click);
+}
+
+void form2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // OK has the focus, and screen readers say so: its focus ring shows
+    // from the start too, not only once Tab is pressed. Showing the window
+    // clears the mark that asks for the ring, so it is set afresh here.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// Screen readers announce the box as a dialog, so it closes with Escape as
+// a dialog does. Return stays with OK, which is not a default button.
+void form2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void form2::Command1_Click()

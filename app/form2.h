@@ -3,8 +3,10 @@
 #include <QWidget>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 
 // The About box: the program's icon, name and version and three lines about
 // its makers. A top-level window of its own, destroyed when it closes.
@@ -24,4 +26,8 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     QPushButton* Command1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

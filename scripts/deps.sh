@@ -8,15 +8,18 @@ BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev qt6-base-dev q
 # AT-SPI bus and registry, and an AT-SPI client in Python.
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 # The installed files, the Debian package built from debian/ (debhelper,
-# and build-essential, which dpkg-buildpackage expects) and their validators.
-PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db)
+# and build-essential, which dpkg-buildpackage expects) and their validators;
+# mmdebstrap makes the throwaway root the package's own tests run in.
+PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db
+                         mmdebstrap)
 # Window managers and display servers the end-to-end tests run under, and
 # the X settings they change (xrdb, xsetroot).
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).
 DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
-# The sanitizer and fuzzer builds.
-SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev)
+# The sanitizer and fuzzer builds; llvm-14 has the llvm-symbolizer of
+# clang's version, which turns a report's addresses into functions and lines.
+SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE
 # for the latency tool; private X servers, xdotool and screenshots for the
 # whole-process figures; weston for the Wayland figures. The full run also

@@ -16,6 +16,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZER_TEST_PACKAGES[@]}"
 configure_fuzz_build
 cmake --build build-fuzz -j "$(build_jobs)" --target "fuzz_$target"
 sanitizer_environment
+check_reports_name_functions build-fuzz/report-check
 export MOFU_FUZZ_STATS=1
 renice -n 10 $$ >/dev/null
 fuzz_target "$target" "$seconds"

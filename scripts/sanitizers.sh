@@ -12,6 +12,35 @@ sanitizer_environment() {
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
   export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$here/leak-suppressions.txt:print_suppressions=0"
+  # Without a symbolizer a report is bare addresses. The one of clang's own
+  # version reads what clang wrote (llvm-14 installs it).
+  local symbolizer version
+  version=$(clang++ -dumpversion)
+  symbolizer=$(command -v "llvm-symbolizer-${version%%.*}") ||
+    { echo "no llvm-symbolizer-${version%%.*} for clang $version" >&2; return 1; }
+  export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer LSAN_SYMBOLIZER_PATH=$symbolizer
+}
+
+# Makes a sanitizer report on purpose, in <folder>, and fails unless it
+# names the function and the source line at fault, as every real report
+# must. Call after sanitizer_environment.
+check_reports_name_functions() {
+  local folder=$1
+  mkdir -p "$folder"
+  cat >"$folder/overflow.cpp" <<'CODE'
+[[gnu::noinline]] int readPastTheEnd(const int* values, int i) { return values[i]; }
+int main(int argc, char**) { int* values = new int[2]; int r = readPastTheEnd(values, argc + 1); delete[] values; return r; }
+CODE
+  clang++ -fsanitize=address,undefined -fno-omit-frame-pointer -gline-tables-only -O1 \
+    "$folder/overflow.cpp" -o "$folder/overflow"
+  local report
+  report=$(ASAN_OPTIONS=detect_leaks=0 "$folder/overflow" 2>&1) && { echo "no sanitizer report at all" >&2; return 1; }
+  if ! grep -E 'in readPastTheEnd\(int const\*, int\) .*overflow\.cpp:1' <<<"$report" >/dev/null; then
+    echo "sanitizer reports name no function or line; this one reads:" >&2
+    echo "$report" >&2
+    return 1
+  fi
+  echo "ok: sanitizer reports name functions and lines: $(grep -m1 -o 'in readPastTheEnd.*' <<<"$report")"
 }
 
 # The whole test suite once more, built by clang (so the tree is known to

@@ -44,6 +44,7 @@ timed "tests" with_display ctest --test-dir build --output-on-failure
 configure_sanitizer_build
 timed "sanitizer build" cmake --build build-asan -j "$(build_jobs)"
 sanitizer_environment
+check_reports_name_functions build-asan/report-check
 # e2e_bigwindow runs the program under an address-space limit (ulimit -v),
 # which AddressSanitizer's shadow memory cannot live with; it runs above.
 timed "sanitizer tests" with_display ctest --test-dir build-asan --output-on-failure -E '^e2e_bigwindow$'

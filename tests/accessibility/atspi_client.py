@@ -12,10 +12,19 @@ thing and exits 1 with a message when it does not hold:
                              state-change events a screen reader hears
   choose-every               the same for every item with a check mark
   menu-open CAPTION [yes|no] waits until that menu's popup shows, or not
+  first-item CAPTION ITEM HOW
+                             opens that menu of the bar by HOW (F10, pressed
+                             with xdotool, or the ShowMenu action) and waits
+                             to hear ITEM, its first item, get the focus
+  minimised ROLE NAME        waits until that window, just minimised, is no
+                             longer active, then checks that it still reads
+                             its name
   about                      the About box: a dialog titled "about" with its
-                             labels and its OK button, which has the focus
+                             named frame and picture, its labels and its OK
+                             button, which has the focus
   gone ROLE NAME             waits until no such window is left
 """
+import subprocess
 import sys
 import time
 
@@ -44,6 +53,9 @@ SURFACE_DESCRIPTION = ("くろい　がようし。"
                        "マウスの　ボタンを　おしたまま　うごかすと、　えが　かけるよ。"
                        "いろと　ペンは　うえの　めにゅーで　えらんでね。")
 ABOUT_NAME_LINE = "もふぱれ\u3000ver 0.1"
+MENU_BAR_NAME = "めにゅーばー"
+ABOUT_FRAME_NAME = "もふぱれの\u3000こと"
+ABOUT_PICTURE_NAME = "もふぱれの\u3000え"
 
 
 class Failure(Exception):
@@ -201,7 +213,7 @@ def command_tree():
         raise Failure(f"the canvas's description is {canvas.description!r}")
     if children(canvas):
         raise Failure("the canvas holds objects")
-    expect(menu_bar(), "menu bar", "", present={"enabled", "showing", "visible"})
+    expect(menu_bar(), "menu bar", MENU_BAR_NAME, present={"enabled", "showing", "visible"})
     check_menu(children(menu_bar()), MENUS, ())
     print(f"ok: application もふぱれ, frame, canvas {SURFACE_NAME}, menu bar with "
           f"{len(MENUS)} menus and {sum(1 for _ in checkable_items())} items with check marks")
@@ -277,15 +289,56 @@ def command_about():
     expect(ok, "push button", "OK", present={"enabled", "focusable", "focused", "showing"})
     if "Press" not in action_names(ok):
         raise Failure("OK offers no Press action")
+    expect(frame, "panel", ABOUT_FRAME_NAME)
     parts = children(frame)
     if [p.getRoleName() for p in parts] != ["image", "label", "label", "label", "label"]:
         raise Failure(f"the About box's frame holds {[describe(p) for p in parts]}")
+    expect(parts[0], "image", ABOUT_PICTURE_NAME)
     labels = parts[1:]
     if labels[0].name != ABOUT_NAME_LINE:
         raise Failure(f"the first label reads {labels[0].name!r}")
     if not all(label.name.strip() for label in labels):
         raise Failure(f"a label reads nothing: {[label.name for label in labels]}")
     print(f"ok: dialog about with the labels {[label.name for label in labels]} and OK, which has the focus")
+
+
+def command_first_item(caption, first, how):
+    """Opens a menu of the bar without the mouse and hears its first item
+    get the focus, as when the arrow keys open it."""
+    heard = []
+
+    def listen(event):
+        heard.append((event.source.parent.name, event.source.name))
+
+    pyatspi.Registry.registerEventListener(listen, "focus:")
+    pump(0.2)
+    if how == "F10":
+        subprocess.run(["xdotool", "key", "F10"], check=True)
+    else:
+        entry = item_at((caption,))
+        if not entry.queryAction().doAction(action_names(entry).index("ShowMenu")):
+            raise Failure(f"{caption}: ShowMenu refused")
+    wait_for(f"{caption} opened by {how}: heard focus on {heard}, not on {first}",
+             lambda: (caption, first) in heard)
+    pyatspi.Registry.deregisterEventListener(listen, "focus:")
+    expect(item_at((caption, first)), "menu item", first, present={"focused"})
+    print(f"ok: {caption} opened by {how}, and {first} has the focus")
+
+
+def command_minimised(role, name):
+    """The window of that role, which the caller has just minimised (Qt
+    reports no state for that over AT-SPI), once it is no longer active."""
+    def inactive():
+        windows = [w for w in children(the_application()) if w is not None and w.getRoleName() == role]
+        if len(windows) != 1:
+            raise Failure(f"the application has {len(windows)} windows of role {role}")
+        return windows[0] if "active" not in states(windows[0]) else None
+
+    window = wait_for(f"the {role} stayed active", inactive)
+    # The minimised state comes before the loss of focus; a margin still.
+    pump(0.5)
+    expect(window, role, name)
+    print(f"ok: the minimised {role} reads {name!r}")
 
 
 def command_gone(role, name):
@@ -299,6 +352,8 @@ COMMANDS = {
     "choose-every": lambda: command_choose_every(),
     "menu-open": command_menu_open,
     "about": lambda: command_about(),
+    "first-item": command_first_item,
+    "minimised": command_minimised,
     "gone": command_gone,
 }
 

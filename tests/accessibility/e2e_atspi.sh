@@ -5,9 +5,10 @@
 # its own. An AT-SPI client (atspi_client.py) walks the tree and checks each
 # name, role and state; it chooses menu items with their actions (doAction),
 # reads the check marks back and hears them announced, and a drag then draws
-# in the colour and pen so chosen. F10 opens the menus; in the About box the
-# focus is on OK and Space presses it; おわる chosen by doAction ends the
-# program.
+# in the colour and pen so chosen. F10 and ShowMenu open the menus with
+# their first item focused; in the About box the focus is on OK, Space
+# presses it and Escape closes the box; minimised windows keep their names;
+# おわる chosen by doAction ends the program.
 #   usage: e2e_atspi.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
@@ -83,6 +84,12 @@ xdotool key F10
 client menu-open めにゅー yes
 xdotool key Escape
 client menu-open めにゅー no
+client first-item めにゅー おわる F10
+xdotool key Escape
+client menu-open めにゅー no
+client first-item いろ しろ ShowMenu
+xdotool key Escape
+client menu-open いろ no
 
 # --- The About box: a dialog, OK has the focus and Space presses it -------------
 client choose あばうと あばうと
@@ -91,6 +98,22 @@ import -window root "$shots/2-about.png"
 xdotool key space
 client gone dialog about
 kill -0 "$pid" || fail "the program ended with the About box"
+client choose あばうと あばうと
+client about
+xdotool key Escape
+client gone dialog about
+
+# --- Minimised windows keep their names -----------------------------------------
+client choose あばうと あばうと
+client about
+about=$(about_window)
+xdotool windowminimize --sync "$about"
+xprop -id "$about" WM_STATE | grep -q Iconic || fail "the About box was not minimised"
+client minimised dialog about
+xdotool windowminimize --sync "$main"
+xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window was not minimised"
+client minimised frame もふぱれ
+activate "$main"
 
 # --- おわる by doAction ends the program ---------------------------------------
 client choose めにゅー おわる
@@ -100,4 +123,4 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [[ $status == 0 ]] || fail "the program ended with status $status"
-echo "PASS: the AT-SPI tree, choices by doAction with their check marks and events, F10, the About box, おわる"
+echo "PASS: the AT-SPI tree, choices by doAction with their check marks and events, F10 and ShowMenu, the About box, minimised names, おわる"

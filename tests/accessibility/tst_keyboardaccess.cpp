@@ -1,5 +1,7 @@
 #include "AppRig.h"
 
+#include <QAccessible>
+#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 
@@ -94,6 +96,7 @@ private slots:
         QTest::newRow("Space presses OK") << int(Qt::Key_Space) << true;
         QTest::newRow("Return does nothing: OK is not the default button") << int(Qt::Key_Return) << false;
         QTest::newRow("Enter does nothing either") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Escape closes the box, as a dialog's does") << int(Qt::Key_Escape) << true;
     }
 
     void aboutBoxKeys()
@@ -114,6 +117,104 @@ private slots:
         } else {
             box->close();
         }
+    }
+
+    // F10 and AT-SPI's ShowMenu open a menu with its first item highlighted,
+    // as the arrow keys do; a click does not. (That the item is announced is
+    // heard over AT-SPI, in e2e_atspi.)
+    void menuOpenedWithoutTheMouseHighlightsItsFirstItem_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("F10") << "F10" << "menu" << "end";
+        QTest::newRow("ShowMenu on the first menu") << "ShowMenu" << "menu" << "end";
+        QTest::newRow("ShowMenu on a menu whose first item opens a submenu") << "ShowMenu" << "pen" << "normal";
+        QTest::newRow("ShowMenu on the last menu") << "ShowMenu" << "abouta" << "about";
+        QTest::newRow("ShowMenu with the pointer resting on the caption") << "ShowMenu pointed at" << "color"
+                                                                          << "white";
+    }
+
+    void menuOpenedWithoutTheMouseHighlightsItsFirstItem()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, menu);
+        QFETCH(QString, first);
+        const auto form = shownForm1();
+        waitActive(form.get());
+        QMenu* opened = namedMenu(*form, menu.toStdString());
+        QAction* firstItem = opened->actions().constFirst();
+        QCOMPARE(firstItem->objectName().isEmpty() ? firstItem->menu()->objectName() : firstItem->objectName(), first);
+
+        QMenuBar* bar = form->menuBar();
+        if (how == "F10") {
+            QTest::keyClick(form.get(), Qt::Key_F10);
+        } else {
+            if (how == "ShowMenu pointed at")
+                QCursor::setPos(bar->mapToGlobal(bar->actionGeometry(opened->menuAction()).center()));
+            QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
+            QAccessibleInterface* entry = barFace->child(int(bar->actions().indexOf(opened->menuAction())));
+            QVERIFY(entry && entry->actionInterface());
+            entry->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        }
+        QTRY_VERIFY(opened->isVisible());
+        QTRY_COMPARE(opened->activeAction(), firstItem);
+        // A submenu the first item holds stays closed.
+        if (firstItem->menu())
+            QVERIFY(!firstItem->menu()->isVisible());
+        opened->hide();
+    }
+
+    void menuOpenedByAClickHighlightsNothing()
+    {
+        const auto form = shownForm1();
+        waitActive(form.get());
+        QMenu* colours = namedMenu(*form, "color");
+        QMenuBar* bar = form->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(colours->menuAction()).center());
+        QTRY_VERIFY(colours->isVisible());
+        // Past the moment the highlight would be made, had the keyboard opened it.
+        QTest::qWait(50);
+        QCOMPARE(colours->activeAction(), nullptr);
+        colours->hide();
+    }
+
+    void menuSwitchedToByPointingHighlightsNothing()
+    {
+        const auto form = shownForm1();
+        waitActive(form.get());
+        QMenu* colours = namedMenu(*form, "color");
+        QMenu* pens = namedMenu(*form, "pen");
+        QMenuBar* bar = form->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(colours->menuAction()).center());
+        QTRY_VERIFY(colours->isVisible());
+        // With a menu open, pointing at another caption opens that menu.
+        QTest::mouseMove(bar, bar->actionGeometry(pens->menuAction()).center());
+        QTRY_VERIFY(pens->isVisible());
+        QTRY_VERIFY(!colours->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(pens->activeAction(), nullptr);
+        pens->hide();
+    }
+
+    // OK has the focus as the box opens, and shows it: the button looks as
+    // it does once Tab has moved the focus there, not as without the focus.
+    void okShowsItsFocusRingFromTheStart()
+    {
+        const auto form = shownForm1();
+        QPointer<form2> box = openAboutBox(*form);
+        QVERIFY(box);
+        waitActive(box);
+        QCOMPARE(QApplication::focusWidget(), box->Command1);
+        const QImage atOpen = box->Command1->grab().toImage();
+        box->Command1->clearFocus();
+        const QImage unfocused = box->Command1->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), box->Command1);
+        const QImage afterTab = box->Command1->grab().toImage();
+        QVERIFY2(atOpen != unfocused, "the focus shows no difference at all");
+        QVERIFY2(atOpen == afterTab, "OK looks different at opening than after Tab");
+        box->close();
     }
 };
 

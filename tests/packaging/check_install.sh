@@ -55,6 +55,14 @@ echo "== man page"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "man reports: $warnings"
 zcat "$prefix/share/man/man1/$program.1.gz" | grep '^\.SH OPTIONS' >/dev/null || fail "the man page says nothing about options"
+# With no locale troff writes ASCII, which has no kana: the menus' words
+# read there in their romanised form, with nothing lost or warned about.
+ascii=$(env -u LANG -u LANGUAGE LC_ALL=C MANWIDTH=200 man --warnings -l "$prefix/share/man/man1/$program.1.gz" 2>&1)
+grep -F 'Choose "owaru" in the first menu, "menyu", or close the window.' <<<"$ascii" >/dev/null ||
+  fail "with no locale the man page does not name the menu words: $(grep -F Choose <<<"$ascii")"
+if grep -F -e "can't find" -e '""' <<<"$ascii" >/dev/null; then
+  fail "with no locale the man page loses characters: $(grep -F -e "can't find" -e '""' <<<"$ascii")"
+fi
 # The status the program ends with where there is no desktop is one the
 # man page explains.
 status=0
