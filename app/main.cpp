@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
 #include "app/HeadStart.h"
-#include "services/X11WindowName.h"
+#include "services/x11/X11WindowName.h"
 
 #include <QApplication>
 

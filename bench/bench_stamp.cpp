@@ -13,9 +13,9 @@
 // BM_WorstStamp_Raster, BM_WorstStamp_HandFill (the start window, 452 x 266
 // at 96 DPI). The same at a 4K window: the *At4K_* names.
 
-#include "services/Raster.h"
+#include "services/drawing/Raster.h"
 #include "services/SurfaceWidget.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/TwipFrame.h"
 #include "state/Module1.h"
 #include "state/RandomSource.h"
 #include "stroke/PointerInput.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/DrawingSurface.h"
-#include "services/Raster.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/DrawingSurface.h"
+#include "services/drawing/Raster.h"
+#include "services/drawing/TwipFrame.h"
 
 #include <cstdint>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "services/SurfaceWidget.h"
-#include "services/X11Edges.h"
-#include "services/WaylandPresenter.h"
-#include "services/X11Presenter.h"
+#include "services/x11/X11Edges.h"
+#include "services/wayland/WaylandPresenter.h"
+#include "services/x11/X11Presenter.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>

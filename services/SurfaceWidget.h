@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/DirtyRects.h"
+#include "services/drawing/DirtyRects.h"
 #include "services/FingerEvents.h"
-#include "services/PresentBudget.h"
-#include "services/DrawingSurface.h"
-#include "services/Raster.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/PresentBudget.h"
+#include "services/drawing/DrawingSurface.h"
+#include "services/drawing/Raster.h"
+#include "services/drawing/TwipFrame.h"
 
 #include <QElapsedTimer>
 #include <QImage>

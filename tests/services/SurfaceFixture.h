@@ -4,7 +4,7 @@
 // colours as the pens pass them and as the image holds them, and pixel sets.
 
 #include "services/SurfaceWidget.h"
-#include "services/WaylandPresenter.h"
+#include "services/wayland/WaylandPresenter.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "services/Raster.h"
+#include "services/drawing/Raster.h"
 
 #include <algorithm>
 #include <cmath>

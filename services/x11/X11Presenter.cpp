@@ -1,4 +1,4 @@
-#include "services/X11Presenter.h"
+#include "services/x11/X11Presenter.h"
 
 #include <QRegion>
 

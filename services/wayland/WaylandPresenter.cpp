@@ -1,4 +1,4 @@
-#include "services/WaylandPresenter.h"
+#include "services/wayland/WaylandPresenter.h"
 
 #include <wayland-client.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/DirtyRects.h"
+#include "services/drawing/DirtyRects.h"
 
 #include <QImage>
 #include <QPoint>
