@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -58,7 +59,9 @@ struct WaylandListeners {
 
 std::unique_ptr<WaylandPresenter> WaylandPresenter::create(wl_display* display, wl_surface* parent)
 {
-    if (!display || !parent)
+    // XRGB8888 is a little-endian format: a big-endian machine's pixels
+    // would need their bytes swapped, so there Qt paints.
+    if (std::endian::native != std::endian::little || !display || !parent)
         return nullptr;
     std::unique_ptr<WaylandPresenter> presenter(new WaylandPresenter(display, parent));
     if (!presenter->bind())

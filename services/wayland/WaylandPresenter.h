@@ -40,7 +40,8 @@ struct wl_surface;
 class WaylandPresenter {
 public:
     // Null when the compositor lacks what this needs (subsurfaces, and
-    // shared memory in XRGB8888, which every compositor must offer).
+    // shared memory in XRGB8888, which every compositor must offer), and on
+    // a big-endian machine.
     static std::unique_ptr<WaylandPresenter> create(wl_display* display, wl_surface* parent);
     ~WaylandPresenter();
     WaylandPresenter(const WaylandPresenter&) = delete;

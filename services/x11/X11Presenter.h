@@ -29,8 +29,9 @@ struct xcb_connection_t;
 class X11Presenter {
 public:
     // Null when the window cannot take the image's pixels as they are: its
-    // visual must be 24-bit TrueColor, 0xRRGGBB in 32-bit little-endian
-    // pixels, which is what QImage::Format_RGB32 holds.
+    // visual must be 24-bit TrueColor, 0xRRGGBB in 32-bit pixels of this
+    // machine's byte order, which is what QImage::Format_RGB32 holds
+    // (X11PixelOrder.h).
     static std::unique_ptr<X11Presenter> create(xcb_connection_t* connection, std::uint32_t window);
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
