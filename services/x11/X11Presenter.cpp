@@ -81,10 +81,10 @@ X11Presenter::~X11Presenter()
     xcb_flush(connection_);
 }
 
-void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
+bool X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
 {
     if (putDirect(image, rects))
-        return;
+        return true;
     const QRect kept = image.rect() & WireLimit;
     for (const QRect& r : rects) {
         copy(image, r & kept);
@@ -93,6 +93,7 @@ void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
                 blacken(beyond);
     }
     xcb_flush(connection_);
+    return true;
 }
 
 void X11Presenter::copy(const QImage& image, const QRect& r)
