@@ -52,20 +52,11 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Every finger on a touch screen draws (FingerEvents): the surface takes
     // the touch events itself instead of Qt's mouse made of the first finger.
     setAttribute(Qt::WA_AcceptTouchEvents);
-    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (!touched_.isEmpty()) {
-            Presenter* own = currentPresenter();
-            showWhenPaced(own, pacer_.waitAtSleep(own != nullptr));
-        }
-    });
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { showGathered(LoopSleeps); });
     presentTimer_.setSingleShot(true);
     presentTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&presentTimer_, &QTimer::timeout, this, [this] {
-        if (!touched_.isEmpty()) {
-            Presenter* own = currentPresenter();
-            showWhenPaced(own, pacer_.waitAtTimer(own != nullptr));
-        }
-    });
+    connect(&presentTimer_, &QTimer::timeout, this, [this] { showGathered(TimerFired); });
     // The scale only: the picture waits for the first show or shape, since
     // a widget's size before it is shown is a default, not the window's.
     twipsPerPixel_ = TwipsPerInch / logicalDpiX();
@@ -187,8 +178,15 @@ Presenter* SurfaceWidget::currentPresenter()
     return presenters_.current(ratio_, deviceSize_.boundedTo(QSize(kept_.bound().width, kept_.bound().height)));
 }
 
-void SurfaceWidget::showWhenPaced(Presenter* own, std::int64_t waitNs)
+// What the shapes gathered since the last frame need: shown now, or a
+// timer to show them when the pacer allows (FramePacer.h).
+void SurfaceWidget::showGathered(Moment moment)
 {
+    if (touched_.isEmpty())
+        return;
+    Presenter* own = currentPresenter();
+    const std::int64_t waitNs =
+        moment == LoopSleeps ? pacer_.waitAtSleep(own != nullptr) : pacer_.waitAtTimer(own != nullptr);
     if (waitNs == 0) {
         presentTouched(own);
         return;

@@ -102,7 +102,8 @@ private:
     QRect onDesktop() const;
     void repaintTouched(const raster::PixelRect& touched);
     Presenter* currentPresenter();
-    void showWhenPaced(Presenter* own, std::int64_t waitNs);
+    enum Moment { LoopSleeps, TimerFired };
+    void showGathered(Moment moment);
     void presentTouched(Presenter* own);
     QRect logicalRect(const raster::PixelRect& device) const;
     QPointF twipsAt(const QMouseEvent* event) const;

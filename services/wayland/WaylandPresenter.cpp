@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -160,8 +161,13 @@ void WaylandPresenter::place(QPoint onParent, QSize devicePixels, int scale)
 
 std::unique_ptr<WaylandPresenter::Buffer> WaylandPresenter::makeBuffer()
 {
+    // A pool's size is a 32-bit int on the wire: worked out in 64 bits, so
+    // no size wraps, on a 32-bit machine neither.
+    const std::int64_t poolBytes = std::int64_t(size_.width()) * 4 * std::int64_t(size_.height());
+    if (poolBytes > std::numeric_limits<std::int32_t>::max())
+        return nullptr;
     const int stride = size_.width() * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(size_.height());
+    const auto bytes = std::size_t(poolBytes);
     const int fd = memfd_create("mofupare-surface", MFD_CLOEXEC);
     if (fd < 0)
         return nullptr;

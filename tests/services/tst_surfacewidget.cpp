@@ -391,9 +391,9 @@ private slots:
         if (!s.showsItsOwnFrames())
             QSKIP("where Qt paints, frames come at most once per display frame anyway");
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
-        // The pacer's clock stands still from here, a second past any frame
-        // the first paints showed, and moves only when the test moves it.
-        std::int64_t now = s.widget.pacer().clock() + 1'000'000'000;
+        // The pacer's clock stands still from here, far past any frame the
+        // first paints showed, and moves only when the test moves it.
+        std::int64_t now = std::int64_t(1) << 60;
         s.widget.pacer().clock = [&now] { return now; };
         s.presented.clear();
         s.widget.FillColor(Red);
