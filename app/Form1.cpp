@@ -5,7 +5,7 @@
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
-#include "services/X11Edges.h"
+#include "services/x11/X11Edges.h"
 #include "stroke/PointerInput.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
-#include "services/X11WindowName.h"
+#include "services/x11/X11WindowName.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // huge window), and it should beat QPainter's aliased ellipse, the obvious
 // alternative, on the same image.
 
-#include "services/Raster.h"
+#include "services/drawing/Raster.h"
 
 #include <QImage>
 #include <QPainter>

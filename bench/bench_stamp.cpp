@@ -13,9 +13,8 @@
 // BM_WorstStamp_Raster, BM_WorstStamp_HandFill (the start window, 452 x 266
 // at 96 DPI). The same at a 4K window: the *At4K_* names.
 
-#include "services/Raster.h"
 #include "services/SurfaceWidget.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/Picture.h"
 #include "state/Module1.h"
 #include "state/RandomSource.h"
 #include "stroke/PointerInput.h"
@@ -103,31 +102,26 @@ Module1 draggingBubbles()
     return state;
 }
 
-// The rasteriser behind the DrawingSurface interface with nothing else: a
-// plain buffer, the twip frame of a fixed window.
+// The kept picture behind the DrawingSurface interface with nothing else:
+// the twip frame of a fixed window, no Qt.
 class BareRasterSurface final : public DrawingSurface {
 public:
     explicit BareRasterSurface(WindowSize size)
-        : pixels_(std::size_t(size.width) * size.height, 0xff000000)
-        , target_{pixels_.data(), size.width, size.height, size.width, {0, 0, size.width, size.height}}
-        , frame_{float(size.width * TwipsPerPixel), float(size.height * TwipsPerPixel), TwipsPerPixel}
     {
+        picture_.setBound(Picture::boundFor({size.width, size.height}));
+        picture_.setClient({float(size.width * TwipsPerPixel), float(size.height * TwipsPerPixel), TwipsPerPixel},
+                           {size.width, size.height});
+        picture_.setFill(0xfafafa);
     }
-    void Circle(float x, float y, float radius, Color) override
-    {
-        benchmark::DoNotOptimize(raster::fillDisc(target_, frame_.x(x), frame_.y(y), frame_.length(radius), fill_));
-    }
+    void Circle(float x, float y, float radius, Color) override { benchmark::DoNotOptimize(picture_.disc(x, y, radius)); }
     void Line(float, float, float, float, Color) override {}
     void LineBox(float, float, float, float, Color) override {}
-    void FillColor(Color c) override { fill_ = 0xff000000 | (c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff); }
-    float ScaleWidth() const override { return frame_.width; }
-    float ScaleHeight() const override { return frame_.height; }
+    void FillColor(Color c) override { picture_.setFill(c); }
+    float ScaleWidth() const override { return picture_.frame().width; }
+    float ScaleHeight() const override { return picture_.frame().height; }
 
 private:
-    std::vector<std::uint32_t> pixels_;
-    raster::Target target_;
-    TwipFrame frame_;
-    std::uint32_t fill_ = White;
+    Picture picture_;
 };
 
 // A disc in buffer pixels: pixel i's centre is at i + 0.5.

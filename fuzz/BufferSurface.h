@@ -1,20 +1,20 @@
 #pragma once
 
-#include "services/DrawingSurface.h"
-#include "services/Raster.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/DrawingSurface.h"
+#include "services/drawing/Picture.h"
+#include "services/drawing/Raster.h"
+#include "services/drawing/TwipFrame.h"
 
 #include <cstdint>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-// A drawing surface without a window: the real rasteriser paints into a
-// grow-only, bounded buffer the way the Qt surface paints into its image:
-// the clip is the whole client area, which may reach past the buffer, and
-// positions are measured from its centre. Every
-// call is kept with its arguments, the rectangle it reported and, drawn a
-// second time on a blank scratch buffer, exactly the pixels it covered.
+// A drawing surface without a window around the picture the Qt surface
+// keeps (Picture): the shapes are painted there, grown and clipped as the
+// program does it. Every call is kept with its arguments, the rectangle it
+// reported and, drawn a second time on a blank scratch buffer of the same
+// size and clip, exactly the pixels it covered.
 class BufferSurface final : public DrawingSurface {
 public:
     enum class Kind { Disc, Box, Segment };
@@ -42,8 +42,8 @@ public:
         Coverage covered;
     };
 
-    // `bound`: the most pixels a side the buffer may keep.
-    explicit BufferSurface(int bound) : bound_(bound) {}
+    // `bound`: the most pixels a side the picture may keep.
+    explicit BufferSurface(int bound) { picture_.setBound({bound, bound}); }
 
     // The client area in device pixels and the scale; the buffer grows to
     // cover it, up to the bound, and never shrinks, so pixels a shrink hides
@@ -53,33 +53,28 @@ public:
     void Circle(float x, float y, float radius, Color color) override;
     void Line(float x1, float y1, float x2, float y2, Color color) override;
     void LineBox(float x1, float y1, float x2, float y2, Color color) override;
-    void FillColor(Color color) override { fill_ = color; }
-    float ScaleWidth() const override { return frame_.width; }
-    float ScaleHeight() const override { return frame_.height; }
+    void FillColor(Color color) override { picture_.setFill(color); }
+    float ScaleWidth() const override { return picture_.frame().width; }
+    float ScaleHeight() const override { return picture_.frame().height; }
 
-    const raster::PixelRect& clip() const { return clip_; }
+    const raster::PixelRect& clip() const { return picture_.target().clip; }
     // The pixels a shape may paint: the clip inside the buffer.
     raster::PixelRect paintable() const;
-    const TwipFrame& frame() const { return frame_; }
-    int bufferWidth() const { return bufferWidth_; }
-    int bufferHeight() const { return bufferHeight_; }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    const TwipFrame& frame() const { return picture_.frame(); }
+    int bufferWidth() const { return picture_.width(); }
+    int bufferHeight() const { return picture_.height(); }
+    const std::uint32_t* pixels() const { return picture_.pixels(); }
 
     // The calls since the last takeCalls().
     std::vector<Call> takeCalls() { return std::exchange(calls_, {}); }
 
 private:
-    template <class Paint>
-    void record(Call call, Paint paint, std::uint32_t colour);
-    raster::Target targetOn(std::vector<std::uint32_t>& buffer);
+    // `paintPicture` paints the call into the picture, `paintScratch` the
+    // same shape into a target; both report what they wrote.
+    template <class PaintPicture, class PaintScratch>
+    void record(Call call, PaintPicture paintPicture, PaintScratch paintScratch);
 
-    int bound_;
-    TwipFrame frame_;
-    raster::PixelRect clip_;
-    int bufferWidth_ = 0;
-    int bufferHeight_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    Picture picture_;
     std::vector<std::uint32_t> scratch_; // all zero between calls
-    Color fill_ = 0;
     std::vector<Call> calls_;
 };

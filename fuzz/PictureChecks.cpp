@@ -43,7 +43,7 @@ void Shadow::expectOnlyReportedChanged(const BufferSurface& surface, const std::
 {
     const int width = surface.bufferWidth();
     const int height = surface.bufferHeight();
-    const std::vector<std::uint32_t>& now = surface.pixels();
+    const std::uint32_t* now = surface.pixels();
     const auto wasReported = [&](int column, int row) {
         return std::any_of(reported.begin(), reported.end(),
                            [&](const raster::PixelRect& r) { return inside(r, column, row); });
@@ -52,16 +52,16 @@ void Shadow::expectOnlyReportedChanged(const BufferSurface& surface, const std::
     const bool grew = width != width_ || height != height_;
     std::vector<std::uint32_t> grown;
     if (grew)
-        grown.assign(now.size(), 0);
+        grown.assign(std::size_t(width) * std::size_t(height), Picture::Black);
     for (int row = 0; row < height; ++row) {
-        const std::uint32_t* line = now.data() + std::size_t(row) * std::size_t(width);
+        const std::uint32_t* line = now + std::size_t(row) * std::size_t(width);
         const int kept = row < height_ ? width_ : 0;
         const std::uint32_t* was = pixels_.data() + std::size_t(row) * std::size_t(width_);
         const bool unchanged = std::equal(line, line + kept, was)
-            && std::all_of(line + kept, line + width, [](std::uint32_t p) { return p == 0; });
+            && std::all_of(line + kept, line + width, [](std::uint32_t p) { return p == Picture::Black; });
         if (!unchanged)
             for (int column = 0; column < width; ++column) {
-                const std::uint32_t before = column < kept ? was[column] : 0;
+                const std::uint32_t before = column < kept ? was[column] : Picture::Black;
                 if (line[column] != before && !wasReported(column, row))
                     fail("a pixel outside every reported rectangle changed", column, row);
             }

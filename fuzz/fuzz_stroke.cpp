@@ -1,7 +1,7 @@
 // Fuzzes the stroke engine and the rasteriser together: the input is decoded
 // into presses, moves and releases at any single-precision position, menu
 // choices and resizes, fed to the real pointer handlers and pens, which
-// paint through the real rasteriser into a BufferSurface. After every event
+// paint into the program's own kept picture through a BufferSurface. After every event
 // each drawing call is checked against the rules in PictureChecks.h, and the
 // whole picture after every event or, on a large buffer, every eighth.
 
@@ -26,9 +26,9 @@ namespace {
 // and two fine scales at which every pen offset lies on the model's grid.
 constexpr double kScales[] = {15, 7.5, 12, 1440.0 / 110, 2, 1.25};
 
-// The most pixels a side the buffer keeps. The Qt surface's bound is far
-// larger (the desktop or 4096 pixels); the rules past it are the same at any
-// size, and a small one keeps the fuzzer quick.
+// The most pixels a side the picture keeps. The Qt surface's bound is far
+// larger (Picture::boundFor); the rules past it are the same at any size,
+// and a small one keeps the fuzzer quick.
 constexpr int kPictureBound = 512;
 
 // The client area may be resized from nothing up to twice the bound a side;

@@ -34,9 +34,9 @@
 namespace {
 
 // Window sizes a resize may ask for, in logical pixels a side: past the
-// kept picture's bound (SurfaceWidget::ImageCeilingPerSide; the offscreen
+// kept picture's bound (Picture::CeilingPerSide; the offscreen
 // desktop is smaller).
-constexpr int kLargestSide = SurfaceWidget::ImageCeilingPerSide + 904;
+constexpr int kLargestSide = Picture::CeilingPerSide + 904;
 constexpr int kMaxEvents = 120;
 
 constexpr Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
@@ -82,10 +82,10 @@ QPoint windowPoint(ByteReader& in, Form1& form)
 
 // Every pixel both pictures show inside the kept picture's bound must be
 // the same.
-void expectKept(const QImage& before, const QImage& after, const QSize& bound, const char* rule)
+void expectKept(const QImage& before, const QImage& after, const Picture::Size& bound, const char* rule)
 {
-    const int w = std::min({before.width(), after.width(), bound.width()});
-    const int h = std::min({before.height(), after.height(), bound.height()});
+    const int w = std::min({before.width(), after.width(), bound.width});
+    const int h = std::min({before.height(), after.height(), bound.height});
     for (int y = 0; y < h; ++y)
         if (std::memcmp(before.constScanLine(y), after.constScanLine(y), std::size_t(w) * 4) != 0)
             fail(rule);
@@ -252,7 +252,7 @@ void runInput(ByteReader& in)
             const QImage before = form->surface()->picture();
             form->resize(in.u16() % (kLargestSide + 1), in.u16() % (kLargestSide + 1));
             settle();
-            expectKept(before, form->surface()->picture(), form->surface()->imageBound(), "a resize changed the picture");
+            expectKept(before, form->surface()->picture(), form->surface()->keptPicture().bound(), "a resize changed the picture");
             break;
         }
         case 8:
@@ -272,7 +272,7 @@ void runInput(ByteReader& in)
             settle();
             form->showNormal();
             settle();
-            expectKept(before, form->surface()->picture(), form->surface()->imageBound(), "minimising changed the picture");
+            expectKept(before, form->surface()->picture(), form->surface()->keptPicture().bound(), "minimising changed the picture");
             break;
         }
         }

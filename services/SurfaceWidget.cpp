@@ -1,7 +1,6 @@
 #include "services/SurfaceWidget.h"
-#include "services/X11Edges.h"
-#include "services/WaylandPresenter.h"
-#include "services/X11Presenter.h"
+#include "services/Presenter.h"
+#include "services/x11/X11Edges.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -10,9 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformscreen.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +18,6 @@ namespace {
 
 constexpr double TwipsPerInch = 1440;
 constexpr QSizeF StartSizeTwips(6780, 3990);
-
-QRgb toRgb(Color color)
-{
-    return qRgb(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff);
-}
 
 QImage blackImage(QSize size)
 {
@@ -48,6 +39,7 @@ void copyTopLeft(const QImage& from, QImage& to)
 
 SurfaceWidget::SurfaceWidget(QWidget* parent)
     : QWidget(parent)
+    , presenters_(*this)
 {
     // Old pixels stay valid on resize and every paint covers its region.
     setAttribute(Qt::WA_StaticContents);
@@ -60,33 +52,16 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Every finger on a touch screen draws (FingerEvents): the surface takes
     // the touch events itself instead of Qt's mouse made of the first finger.
     setAttribute(Qt::WA_AcceptTouchEvents);
-    // On X11 the surface is a window of its own that it paints itself
-    // (X11Presenter), with no backing store or QPainter in between.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_PaintOnScreen);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    // Shapes are shown when the event loop has run out of events to hand
-    // over and may sleep; the timer only serves loops that never sleep.
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
-            &SurfaceWidget::presentGathered);
+            [this] { showGathered(LoopSleeps); });
     presentTimer_.setSingleShot(true);
     presentTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&presentTimer_, &QTimer::timeout, this, [this] {
-        if (touched_.isEmpty())
-            return;
-        const Presenters presenters = currentPresenters();
-        if (!waitForBudget(presenters))
-            presentTouched(presenters);
-    });
-    clock_.start();
-    imageAllocator = blackImage;
-    // The scale only: the image waits for the first show or shape, since a
-    // widget's size before it is shown is a default, not the window's.
+    connect(&presentTimer_, &QTimer::timeout, this, [this] { showGathered(TimerFired); });
+    // The scale only: the picture waits for the first show or shape, since
+    // a widget's size before it is shown is a default, not the window's.
     twipsPerPixel_ = TwipsPerInch / logicalDpiX();
-    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
+    const QSize desktop = desktopBound();
+    kept_.setBound(Picture::boundFor({desktop.width(), desktop.height()}));
 }
 
 SurfaceWidget::~SurfaceWidget() = default;
@@ -113,7 +88,7 @@ float SurfaceWidget::ScaleHeight() const
 
 void SurfaceWidget::FillColor(Color color)
 {
-    fill_ = toRgb(color);
+    kept_.setFill(color);
 }
 
 // Circles and boxes show their fill: the program keeps the outline colour
@@ -121,22 +96,19 @@ void SurfaceWidget::FillColor(Color color)
 void SurfaceWidget::Circle(float x, float y, float radius, Color)
 {
     keepMetricsCurrent();
-    const TwipFrame f = frame();
-    repaintTouched(raster::fillDisc(target_, f.x(x), f.y(y), f.length(radius), fill_));
+    repaintTouched(kept_.disc(x, y, radius));
 }
 
 void SurfaceWidget::Line(float x1, float y1, float x2, float y2, Color color)
 {
     keepMetricsCurrent();
-    const TwipFrame f = frame();
-    repaintTouched(raster::drawSegment(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), toRgb(color)));
+    repaintTouched(kept_.segment(x1, y1, x2, y2, color));
 }
 
 void SurfaceWidget::LineBox(float x1, float y1, float x2, float y2, Color)
 {
     keepMetricsCurrent();
-    const TwipFrame f = frame();
-    repaintTouched(raster::fillBox(target_, f.x(x1), f.y(y1), f.x(x2), f.y(y2), fill_));
+    repaintTouched(kept_.box(x1, y1, x2, y2));
 }
 
 QImage SurfaceWidget::picture() const
@@ -155,28 +127,14 @@ void SurfaceWidget::refreshMetrics()
     logicalSize_ = size();
     deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
     if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
-        frameNs_ = qint64(1e9 / s->refreshRate());
-    presentBudget_.setWindow(frameNs_);
-    imageBound_ = desktopBound().expandedTo(QSize(ImageCeilingPerSide, ImageCeilingPerSide));
-    growImageToCover();
-    target_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
-               image_.bytesPerLine() / qsizetype(sizeof(QRgb)), {0, 0, deviceSize_.width(), deviceSize_.height()}};
-}
-
-// Grow only: a shrink keeps the pixels it hides, so they come back when the
-// window grows again; area never shown before starts black. Never past the
-// bound, and never by giving up the old image: if the new one cannot be
-// had, the old one stays and the next resize tries again.
-void SurfaceWidget::growImageToCover()
-{
-    const QSize needed = deviceSize_.boundedTo(imageBound_);
-    if (needed.width() > image_.width() || needed.height() > image_.height()) {
-        QImage grown = imageAllocator(needed.expandedTo(image_.size()));
-        if (!grown.isNull()) {
-            copyTopLeft(image_, grown);
-            image_ = std::move(grown);
-        }
-    }
+        pacer_.setFrame(std::int64_t(1e9 / s->refreshRate()));
+    const QSize desktop = desktopBound();
+    kept_.setBound(Picture::boundFor({desktop.width(), desktop.height()}));
+    kept_.setClient({ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_}, {deviceSize_.width(), deviceSize_.height()});
+    // Made afresh each time: a QImage shared with no one never copies the
+    // pixels it was given, so the shapes written there are what it shows.
+    image_ = QImage(reinterpret_cast<uchar*>(kept_.pixels()), kept_.width(), kept_.height(),
+                    qsizetype(kept_.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
 }
 
@@ -206,106 +164,60 @@ QSize SurfaceWidget::desktopBound() const
     return QSize(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
 }
 
-TwipFrame SurfaceWidget::frame() const
-{
-    return {ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_};
-}
-
-// The rectangle is shown with the other shapes the pending events draw: when
-// the event loop has handed over every event it holds and is about to wait
-// for more (aboutToBlock), whatever the events drew goes out in one write.
-// A single motion is thus on screen before the program sleeps again, and a
-// burst that queued up while the program was busy costs one write per pass
-// of the loop, not one per shape. Nothing is armed or posted per shape: the
-// loop announces that it may sleep on every pass anyway. Input faster than
-// about twice the display's rate comes a pass at a time, though, and the
-// frames beyond three per display frame wait (waitForBudget).
-//
-// Where Qt paints the surface (X11 visuals the presenter cannot write, and
-// Wayland at a scale that is not a whole number), each present costs a
-// paint and, on Wayland, a copy of the whole window into a fresh buffer
-// before the commit. There the shapes are
-// shown at once only when a frame has passed since the last present, and
-// otherwise when the frame is over: a lone stroke shows at once and a drag
-// costs one commit per frame, as the compositor shows no more than that.
-//
-// A loop that processes events without ever waiting (QTest::qWait, or a
-// busy caller of processEvents) never announces it, so the first shape
-// after a present also arms a timer that shows it at the latest a frame
-// later; while the loop keeps sleeping the timer finds nothing to do.
 void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
 {
     if (touched.isEmpty())
         return;
     touched_.add(touched);
     if (!presentTimer_.isActive())
-        presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
+        presentTimer_.start(pacer_.frameMs());
 }
 
-void SurfaceWidget::presentGathered()
+Presenter* SurfaceWidget::currentPresenter()
+{
+    return presenters_.current(ratio_, deviceSize_.boundedTo(QSize(kept_.bound().width, kept_.bound().height)));
+}
+
+// What the shapes gathered since the last frame need: shown now, or a
+// timer to show them when the pacer allows (FramePacer.h).
+void SurfaceWidget::showGathered(Moment moment)
 {
     if (touched_.isEmpty())
         return;
-    const Presenters presenters = currentPresenters();
-    if (!presenters.own() && clock_.nsecsElapsed() - lastPresentNs_ < frameNs_)
-        return;  // the frame's timer shows it
-    if (!waitForBudget(presenters))
-        presentTouched(presenters);
-}
-
-SurfaceWidget::Presenters SurfaceWidget::currentPresenters()
-{
-    X11Presenter* x11 = ownWindowPresenter();
-    return {x11, x11 ? nullptr : ownSurfacePresenter()};
-}
-
-// A frame the surface shows itself wakes the window system for it (the X
-// server for its PutImage; on Wayland the compositor, and its answer wakes
-// Qt's threads): past the budget of three frames per display frame
-// (PresentBudget), the shapes wait for it to refill. Where Qt paints, the
-// frame clock paces.
-bool SurfaceWidget::waitForBudget(const Presenters& presenters)
-{
-    if (!presenters.own())
-        return false;
-    const qint64 wait = presentBudget_.waitFrom(clock_.nsecsElapsed());
-    if (wait <= 0)
-        return false;
-    const int ms = int((wait + 999'999) / 1'000'000);
+    Presenter* own = currentPresenter();
+    const std::int64_t waitNs =
+        moment == LoopSleeps ? pacer_.waitAtSleep(own != nullptr) : pacer_.waitAtTimer(own != nullptr);
+    if (waitNs == 0) {
+        presentTouched(own);
+        return;
+    }
+    if (waitNs == FramePacer::AtTheFrameTimer)
+        return;
+    const int ms = int((waitNs + 999'999) / 1'000'000);
     if (!presentTimer_.isActive() || presentTimer_.remainingTime() > ms)
         presentTimer_.start(ms);
-    return true;
 }
 
 // The logical region is built only for someone who asked for it (a test, or
-// Qt's own painting): on X11 and Wayland the rectangles go to the window as
-// they are.
-void SurfaceWidget::presentTouched(const Presenters& presenters)
+// Qt's own painting): a presenter takes the rectangles as they are.
+void SurfaceWidget::presentTouched(Presenter* own)
 {
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
-    X11Presenter* x11 = presenters.x11;
-    WaylandPresenter* wayland = presenters.wayland;
-    const bool ownWay = presenters.own();
-    if (ownWay) {
+    if (own) {
         presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (!own->put(image_, presentRects_)) {
+            presentTimer_.start(pacer_.frameMs());
+            return;
+        }
     }
-    if (x11) {
-        x11->put(image_, presentRects_);
-    } else if (wayland && !wayland->put(image_, presentRects_)) {
-        // The compositor holds every buffer: offered again a frame later.
-        presentTimer_.start(int((frameNs_ + 999'999) / 1'000'000));
-        return;
-    }
-    lastPresentNs_ = clock_.nsecsElapsed();
-    if (ownWay)
-        presentBudget_.spend(lastPresentNs_);
-    if (!ownWay || isSignalConnected(presentedSignal)) {
+    pacer_.shown(own != nullptr);
+    if (!own || isSignalConnected(presentedSignal)) {
         QRegion region;
         for (const raster::PixelRect& r : touched_)
             region += logicalRect(r);
-        if (!ownWay)
+        if (!own)
             update(region);
         emit presented(region);
     }
@@ -315,60 +227,6 @@ void SurfaceWidget::presentTouched(const Presenters& presenters)
 QPaintEngine* SurfaceWidget::paintEngine() const
 {
     return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
-}
-
-// Made again whenever Qt gives the widget a new window. When the window
-// cannot take the image's pixels, Qt paints from then on.
-X11Presenter* SurfaceWidget::ownWindowPresenter()
-{
-    // A widget not yet shown has no window, and shows its picture when it
-    // gets one.
-    if (!testAttribute(Qt::WA_PaintOnScreen) || !internalWinId())
-        return nullptr;
-    const auto window = std::uint32_t(internalWinId());
-    if (!x11_ || x11_->window() != window) {
-        x11_.reset();
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        x11_ = X11Presenter::create(x11 ? x11->connection() : nullptr, window);
-        if (!x11_) {
-            setAttribute(Qt::WA_PaintOnScreen, false);
-            update();
-        }
-    }
-    return x11_.get();
-}
-
-// Made when the main window's surface is there to carry it, again whenever
-// Qt gives the window a new surface (after a hide), and placed over the
-// widget on every frame, which costs a few comparisons when nothing moved.
-// Qt's painting stays underneath, so a frame shown either way is seen.
-WaylandPresenter* SurfaceWidget::ownSurfacePresenter()
-{
-    if (!onWayland_)
-        return nullptr;
-    QWindow* top = window()->windowHandle();
-    if (!wayland_) {
-        // A whole number of device pixels per surface unit: the compositor
-        // scales buffers by integers only, and Qt's own scale factor
-        // (QT_SCALE_FACTOR) would put the widget elsewhere on the surface.
-        const qreal scale = top && top->screen() ? top->screen()->handle()->devicePixelRatio() : 0;
-        if (!isVisible() || !top || !top->isExposed() || ratio_ != scale || scale != std::floor(scale))
-            return nullptr;
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        wayland_ = WaylandPresenter::create(
-            static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")),
-            static_cast<wl_surface*>(native->nativeResourceForWindow("surface", top)));
-        if (!wayland_) {
-            onWayland_ = false;  // Qt paints from now on
-            return nullptr;
-        }
-    }
-    const int scale = int(ratio_);
-    const QMargins frame = top->frameMargins();
-    const QSize covered = deviceSize_.boundedTo(imageBound_);
-    wayland_->place(mapTo(window(), QPoint()) + QPoint(frame.left(), frame.top()),
-                    QSize(covered.width() / scale * scale, covered.height() / scale * scale), scale);
-    return wayland_.get();
 }
 
 // Logical rectangles to the device pixels they cover on the window.
@@ -413,14 +271,15 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     if (size() != logicalSize_ || devicePixelRatio() != ratio_)
         refreshMetrics();
-    if (X11Presenter* x11 = ownWindowPresenter()) {
-        x11->put(image_, deviceRects(event->region()));
+    Presenter* own = currentPresenter();
+    if (own && own->replacesQtPainting()) {
+        own->put(image_, deviceRects(event->region()));
         return;
     }
-    // The surface over the widget shows the same region with the frame the
+    // A presenter over the widget shows the same region with the frame the
     // loop is about to show; Qt's painting below stays for the moments it
     // does not cover (before it is made, after a hide).
-    if (ownSurfacePresenter()) {
+    if (own) {
         for (const QRect& r : deviceRects(event->region()))
             repaintTouched({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     }
@@ -461,7 +320,7 @@ void SurfaceWidget::moveEvent(QMoveEvent* event)
 void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
-    ownWindowPresenter(); // before the first paint, so a fallback to Qt paints it all
+    presenters_.prepareWhenShown();
     x11edges::coverTouchedPixels(this);
     QWidget::showEvent(event);
 }
@@ -469,9 +328,7 @@ void SurfaceWidget::showEvent(QShowEvent* event)
 void SurfaceWidget::hideEvent(QHideEvent* event)
 {
     endHeldStroke();
-    // Qt drops the main window's surface on a hide; a new one comes with
-    // the next show.
-    wayland_.reset();
+    presenters_.surfaceHidden();
     QWidget::hideEvent(event);
 }
 

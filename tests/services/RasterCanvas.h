@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/Raster.h"
+#include "services/drawing/Raster.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // colours as the pens pass them and as the image holds them, and pixel sets.
 
 #include "services/SurfaceWidget.h"
-#include "services/WaylandPresenter.h"
+#include "services/wayland/WaylandPresenter.h"
 
 #include <QtTest>
 
@@ -47,6 +47,13 @@ struct ShownSurface : QObject {
     // The twips a pointer on logical pixel p reports: its centre.
     float centreOf(int pixel) const { return float((pixel + 0.5) * tpp()); }
     float cornerOf(int pixel) const { return float(pixel * tpp()); }
+
+    // Whether the surface shows its frames itself, as it should on X11 and
+    // on Wayland, rather than through a Qt paint.
+    bool showsItsOwnFrames() const
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb") || widget.waylandPresenter();
+    }
 
     // What the X server shows in the widget, read back from the screen; on
     // Wayland, where no client may read the screen, what the surface last

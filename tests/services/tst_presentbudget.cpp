@@ -2,7 +2,7 @@
 // frames per display frame holds one, otherwise once a third of a display
 // frame has refilled one. Times are given, not read from a clock.
 
-#include "services/PresentBudget.h"
+#include "services/drawing/PresentBudget.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // and the pixels compared with the mirrored pixels of the original.
 
 #include "RasterCanvas.h"
-#include "services/TwipFrame.h"
+#include "services/drawing/TwipFrame.h"
 
 #include <QtTest>
 

@@ -6,16 +6,14 @@
 
 namespace {
 
-QImage black(QSize size)
+std::uint64_t bytesOf(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    return image;
+    return std::uint64_t(size.width()) * std::uint64_t(size.height()) * sizeof(QRgb);
 }
 
-qsizetype bytesOf(QSize size)
+QSize sizeOf(Picture::Size size)
 {
-    return qsizetype(size.width()) * size.height() * qsizetype(sizeof(QRgb));
+    return QSize(size.width, size.height);
 }
 
 // Pixels of `colour` inside a rectangle of the picture.
@@ -38,9 +36,9 @@ private slots:
     void boundCoversTheDesktopAndTheCeiling()
     {
         SurfaceWidget widget;
-        const QSize bound = widget.imageBound();
-        QVERIFY(bound.width() >= SurfaceWidget::ImageCeilingPerSide);
-        QVERIFY(bound.height() >= SurfaceWidget::ImageCeilingPerSide);
+        const QSize bound = sizeOf(widget.keptPicture().bound());
+        QVERIFY(bound.width() >= Picture::CeilingPerSide);
+        QVERIFY(bound.height() >= Picture::CeilingPerSide);
         const QScreen* screen = widget.screen();
         QVERIFY(screen);
         QVERIFY(bound.width() >= screen->virtualGeometry().width() * screen->devicePixelRatio());
@@ -63,16 +61,16 @@ private slots:
         const QImage before = widget.picture();
         QVERIFY(pixelsOf(before, ShownRed).size() > 50);
 
-        const QSize bound = widget.imageBound();
+        const QSize bound = sizeOf(widget.keptPicture().bound());
         const QSize beyond = bound + QSize(3000, 3000);
         widget.resize(beyond.width(), 100);
         widget.Circle(twips(bound.width() - 20), twips(50), 100, Green); // inside the bound
-        QCOMPARE(widget.imageBytes(), bytesOf(QSize(bound.width(), 100)));
+        QCOMPARE(widget.keptPicture().bytes(), bytesOf(QSize(bound.width(), 100)));
 
         widget.resize(beyond);
         widget.Circle(twips(bound.width() - 20), twips(bound.height() - 20), 100, Green);
         widget.Circle(twips(bound.width() + 500), twips(bound.height() + 500), 100, Green); // past it
-        QCOMPARE(widget.imageBytes(), bytesOf(bound));
+        QCOMPARE(widget.keptPicture().bytes(), bytesOf(bound));
         QCOMPARE(widget.ScaleWidth(), float(beyond.width() * tpp)); // the client size is the window's
 
         widget.resize(200, 100);
@@ -86,7 +84,7 @@ private slots:
     {
         ShownSurface s(QSize(100, 80));
         bool refuse = true;
-        s.widget.imageAllocator = [&refuse](QSize size) { return refuse ? QImage() : black(size); };
+        s.widget.keptPicture().mayAllocate = [&refuse](std::uint64_t) { return !refuse; };
         s.widget.FillColor(Red);
         s.widget.Circle(s.centreOf(30), s.centreOf(20), 150, Red);
         const PixelSet first = pixelsOf(s.widget.picture(), ShownRed);
@@ -94,7 +92,7 @@ private slots:
 
         s.widget.resize(160, 120);
         QTRY_COMPARE(s.widget.size(), QSize(160, 120));
-        QCOMPARE(s.widget.imageBytes(), bytesOf(QSize(100, 80) * s.widget.devicePixelRatio()));
+        QCOMPARE(s.widget.keptPicture().bytes(), bytesOf(QSize(100, 80) * s.widget.devicePixelRatio()));
         s.widget.FillColor(Green);
         s.widget.Circle(s.centreOf(70), s.centreOf(60), 100, Green); // inside the old image
         s.widget.Circle(s.centreOf(130), s.centreOf(100), 100, Green); // outside it: not kept
@@ -109,7 +107,7 @@ private slots:
         refuse = false;
         s.widget.resize(170, 130);
         QTRY_COMPARE(s.widget.size(), QSize(170, 130));
-        QCOMPARE(s.widget.imageBytes(), bytesOf(QSize(170, 130)));
+        QCOMPARE(s.widget.keptPicture().bytes(), bytesOf(QSize(170, 130)));
         const QImage grown = s.widget.picture();
         QCOMPARE(grown.copy(0, 0, 160, 120), picture);
         QTRY_COMPARE(s.onScreen(), grown);

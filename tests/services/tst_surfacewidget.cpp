@@ -9,7 +9,6 @@
 #include "stroke/PointerInput.h"
 
 #include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <functional>
@@ -335,8 +334,7 @@ private slots:
         QVERIFY(!sleeps.isEmpty());
         QCOMPARE(sleeps.first().handled, motions);
         QCOMPARE(sleeps.first().presents, 1);  // every motion's shapes in one write
-        const bool ownWay = QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter();
-        const int sleepsUntilShown = ownWay ? 1 : 2;
+        const int sleepsUntilShown = s.showsItsOwnFrames() ? 1 : 2;
         QCOMPARE(int(sleeps.size()), sleepsUntilShown);
         QVERIFY(sleeps.last().shown);
         QCOMPARE(sleeps.last().presents, 1);
@@ -390,11 +388,13 @@ private slots:
     void motionsBeyondThreeInARowWaitForARefill()
     {
         ShownSurface s(QSize(240, 160));
-        const bool ownWay = QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter();
-        if (!ownWay)
+        if (!s.showsItsOwnFrames())
             QSKIP("where Qt paints, frames come at most once per display frame anyway");
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
-        QTest::qWait(100);  // past any frame window the first paints opened
+        // The pacer's clock stands still from here, far past any frame the
+        // first paints showed, and moves only when the test moves it.
+        std::int64_t now = std::int64_t(1) << 60;
+        s.widget.pacer().clock = [&now] { return now; };
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
@@ -402,8 +402,6 @@ private slots:
 
         constexpr int Motions = 5;
         QList<int> presentsAtSleep;  // after each motion, at the loop's next sleep
-        QElapsedTimer clock;
-        clock.start();
         for (int n = 0; n < Motions; ++n) {
             const QPointF at(20 + n * 40, 40 + n * 20);
             QEventLoop loop;
@@ -418,12 +416,13 @@ private slots:
             QCOMPARE(handled, n + 1);
             presentsAtSleep << int(s.presented.size());
         }
-        // Where the motions took a third of a display frame (a slow or
-        // paused machine), a frame was rightly given back meanwhile.
-        if (clock.nsecsElapsed() >= 5'000'000)
-            QSKIP("the motions took longer than a third of a display frame");
         QCOMPARE(presentsAtSleep, QList<int>({1, 2, 3, 3, 3}));
+        // However long the machine takes, nothing more is shown until the
+        // budget refills.
+        QTest::qWait(50);
+        QCOMPARE(s.presented.size(), 3);
         QVERIFY(s.onScreen() != s.widget.picture());
+        now += 100'000'000;  // past a refill at any display rate
         QTRY_COMPARE(s.presented.size(), 4);  // the last two in one frame, once it refilled
         QCOMPARE(s.onScreen(), s.widget.picture());
         for (int n = 0; n < Motions; ++n)
@@ -453,7 +452,7 @@ private slots:
         s.widget.Circle(s.centreOf(50), s.centreOf(40), 120, Green);
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         QCOMPARE(s.presented.size(), 1);
-        if (QGuiApplication::platformName() == QLatin1String("xcb") || s.widget.waylandPresenter())
+        if (s.showsItsOwnFrames())
             QCOMPARE(paints, 0);
         else
             QVERIFY(paintedRegion.contains(s.presented.first().boundingRect()));

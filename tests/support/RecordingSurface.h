@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/DrawingSurface.h"
+#include "services/drawing/DrawingSurface.h"
 
 #include <charconv>
 #include <string>

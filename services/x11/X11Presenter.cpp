@@ -1,4 +1,5 @@
-#include "services/X11Presenter.h"
+#include "services/x11/X11Presenter.h"
+#include "services/x11/X11PixelOrder.h"
 
 #include <QRegion>
 
@@ -36,7 +37,9 @@ bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
     if (!attributes || !geometry || geometry->depth != 24)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+    const auto serverOrder = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? x11pixels::ByteOrder::LsbFirst
+                                                                                    : x11pixels::ByteOrder::MsbFirst;
+    if (!x11pixels::takesImagePixels(x11pixels::MachineOrder, serverOrder))
         return false;
     bool fourBytes = false;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
@@ -78,10 +81,10 @@ X11Presenter::~X11Presenter()
     xcb_flush(connection_);
 }
 
-void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
+bool X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
 {
     if (putDirect(image, rects))
-        return;
+        return true;
     const QRect kept = image.rect() & WireLimit;
     for (const QRect& r : rects) {
         copy(image, r & kept);
@@ -90,6 +93,7 @@ void X11Presenter::put(const QImage& image, const std::vector<QRect>& rects)
                 blacken(beyond);
     }
     xcb_flush(connection_);
+    return true;
 }
 
 void X11Presenter::copy(const QImage& image, const QRect& r)

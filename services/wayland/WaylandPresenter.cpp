@@ -1,4 +1,4 @@
-#include "services/WaylandPresenter.h"
+#include "services/wayland/WaylandPresenter.h"
 
 #include <wayland-client.h>
 
@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -58,7 +60,9 @@ struct WaylandListeners {
 
 std::unique_ptr<WaylandPresenter> WaylandPresenter::create(wl_display* display, wl_surface* parent)
 {
-    if (!display || !parent)
+    // XRGB8888 is a little-endian format: a big-endian machine's pixels
+    // would need their bytes swapped, so there Qt paints.
+    if (std::endian::native != std::endian::little || !display || !parent)
         return nullptr;
     std::unique_ptr<WaylandPresenter> presenter(new WaylandPresenter(display, parent));
     if (!presenter->bind())
@@ -157,8 +161,13 @@ void WaylandPresenter::place(QPoint onParent, QSize devicePixels, int scale)
 
 std::unique_ptr<WaylandPresenter::Buffer> WaylandPresenter::makeBuffer()
 {
+    // A pool's size is a 32-bit int on the wire: worked out in 64 bits, so
+    // no size wraps, on a 32-bit machine neither.
+    const std::int64_t poolBytes = std::int64_t(size_.width()) * 4 * std::int64_t(size_.height());
+    if (poolBytes > std::numeric_limits<std::int32_t>::max())
+        return nullptr;
     const int stride = size_.width() * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(size_.height());
+    const auto bytes = std::size_t(poolBytes);
     const int fd = memfd_create("mofupare-surface", MFD_CLOEXEC);
     if (fd < 0)
         return nullptr;

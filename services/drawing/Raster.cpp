@@ -1,7 +1,8 @@
-#include "services/Raster.h"
+#include "services/drawing/Raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace raster {
 namespace {
@@ -316,6 +317,23 @@ bool traceSegment(const Axis& major, const Axis& minor, double a1, double b1, do
     return true;
 }
 
+// The closed box two corners span, given in any order.
+struct Corners {
+    double left, top, right, bottom;
+};
+
+// What a box and a segment check first: a frame that can be painted,
+// finite corners, and a box between them that meets the clip rectangle.
+std::optional<Corners> reachableBox(const Frame& f, double x1, double y1, double x2, double y2)
+{
+    if (f.isEmpty() || !allFinite({x1, y1, x2, y2}))
+        return std::nullopt;
+    const Corners box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    if (!f.meets(box.left, box.top, box.right, box.bottom))
+        return std::nullopt;
+    return box;
+}
+
 } // namespace
 
 PixelRect fillDisc(const Target& target, double x, double y, double radius, std::uint32_t colour)
@@ -388,16 +406,11 @@ PixelRect fillBox(const Target& target, double x1, double y1, double x2, double 
                   std::uint32_t colour)
 {
     const Frame f(target);
-    if (f.isEmpty() || !allFinite({x1, y1, x2, y2}))
+    const std::optional<Corners> box = reachableBox(f, x1, y1, x2, y2);
+    if (!box)
         return {};
-    const double left = std::min(x1, x2);
-    const double right = std::max(x1, x2);
-    const double top = std::min(y1, y2);
-    const double bottom = std::max(y1, y2);
-    if (!f.meets(left, top, right, bottom))
-        return {};
-    const Run columns = f.x.centresWithin(left, right);
-    const Run rows = f.y.centresWithin(top, bottom);
+    const Run columns = f.x.centresWithin(box->left, box->right);
+    const Run rows = f.y.centresWithin(box->top, box->bottom);
     Painter paint(target, f, colour);
     paint.block(columns.first, columns.last, rows.first, rows.last);
     return paint.touched();
@@ -407,9 +420,7 @@ PixelRect drawSegment(const Target& target, double x1, double y1, double x2, dou
                       std::uint32_t colour)
 {
     const Frame f(target);
-    if (f.isEmpty() || !allFinite({x1, y1, x2, y2}))
-        return {};
-    if (!f.meets(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)))
+    if (!reachableBox(f, x1, y1, x2, y2))
         return {};
     Painter paint(target, f, colour);
     const bool alongX = std::fabs(x2 - x1) >= std::fabs(y2 - y1);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/DirtyRects.h"
+#include "services/Presenter.h"
+#include "services/drawing/DirtyRects.h"
 
 #include <QImage>
 #include <QPoint>
@@ -37,12 +38,13 @@ struct wl_surface;
 // and the fingers stay with the main window's surface, where Qt reads them.
 // Its requests and the compositor's answers go through an event queue of
 // its own, so Qt's queue never sees them and no Qt thread waits on them.
-class WaylandPresenter {
+class WaylandPresenter final : public Presenter {
 public:
     // Null when the compositor lacks what this needs (subsurfaces, and
-    // shared memory in XRGB8888, which every compositor must offer).
+    // shared memory in XRGB8888, which every compositor must offer), and on
+    // a big-endian machine.
     static std::unique_ptr<WaylandPresenter> create(wl_display* display, wl_surface* parent);
-    ~WaylandPresenter();
+    ~WaylandPresenter() override;
     WaylandPresenter(const WaylandPresenter&) = delete;
     WaylandPresenter& operator=(const WaylandPresenter&) = delete;
 
@@ -54,11 +56,10 @@ public:
     // made here; a new size starts every buffer over.
     void place(QPoint onParent, QSize devicePixels, int scale);
 
-    // Copies each rectangle (device pixels) of the image to the surface and
-    // commits it. What lies beyond the image shows black. False when every
-    // buffer is still held by the compositor: nothing was shown, and the
-    // same rectangles (or more) should be offered again a little later.
-    bool put(const QImage& image, const std::vector<QRect>& rects);
+    // One commit of the surface. False when every buffer is still held by
+    // the compositor.
+    bool put(const QImage& image, const std::vector<QRect>& rects) override;
+    bool replacesQtPainting() const override { return false; }
 
     // For tests: how many commits were made, and the pixels of the buffer
     // committed last (null before the first commit).
@@ -87,7 +88,6 @@ private:
     std::uint32_t compositorVersion_ = 0;
     wl_subcompositor* subcompositor_ = nullptr;
     wl_shm* shm_ = nullptr;
-    bool xrgb_ = false;
     wl_surface* surface_ = nullptr;
     wl_subsurface* subsurface_ = nullptr;
 

@@ -1,4 +1,4 @@
-#include "services/X11WindowName.h"
+#include "services/x11/X11WindowName.h"
 
 #include <QEvent>
 #include <QGuiApplication>

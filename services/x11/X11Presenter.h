@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Presenter.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -26,23 +28,24 @@ struct xcb_connection_t;
 // taken over from xcb (xcb_take_socket, as Xlib shares a connection): xcb's
 // own flush first polls the socket, a second system call per frame. Large
 // frames, and rectangles reaching past the image, go through xcb.
-class X11Presenter {
+class X11Presenter final : public Presenter {
 public:
     // Null when the window cannot take the image's pixels as they are: its
-    // visual must be 24-bit TrueColor, 0xRRGGBB in 32-bit little-endian
-    // pixels, which is what QImage::Format_RGB32 holds.
+    // visual must be 24-bit TrueColor, 0xRRGGBB in 32-bit pixels of this
+    // machine's byte order, which is what QImage::Format_RGB32 holds
+    // (X11PixelOrder.h).
     static std::unique_ptr<X11Presenter> create(xcb_connection_t* connection, std::uint32_t window);
-    ~X11Presenter();
+    ~X11Presenter() override;
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
     std::uint32_t window() const { return window_; }
 
-    // Copies each rectangle (device pixels, the window's coordinates) of
-    // the image to the same place on the window; what lies beyond the image
-    // is shown black. Large rectangles go in as many requests as the
-    // server's request size limit needs.
-    void put(const QImage& image, const std::vector<QRect>& rects);
+    // The rectangles are in the window's coordinates; large ones go in as
+    // many requests as the server's request size limit needs. Always true:
+    // the server takes every request.
+    bool put(const QImage& image, const std::vector<QRect>& rects) override;
+    bool replacesQtPainting() const override { return true; }
 
 private:
     X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxRequestBytes);

@@ -29,7 +29,7 @@ using Color = std::uint32_t;
 //  - Everything is clipped to the current client area; a call with a
 //    non-finite coordinate or radius draws nothing.
 //  - The picture kept is bounded: on each side at most the larger of the
-//    virtual desktop in device pixels and 4096 pixels (SurfaceWidget.h).
+//    virtual desktop in device pixels and Picture::CeilingPerSide (Picture.h).
 //    Past that bound a window larger still shows black and keeps nothing;
 //    inside it every rule above holds unchanged, positions and mirrors
 //    still measured from the whole client area.

@@ -2,22 +2,10 @@
 
 #include <cstdint>
 
-// How many frames the surface may show per display frame where it shows
-// them itself. Each one wakes the window system: on X11 the server, for the
-// one request that carries the pixels; on Wayland the compositor, whose
-// answer (the last buffer handed back) wakes three of the toolkit's
-// threads. On a quiet machine, showing every motion of a 500 Hz drag cost
-// about half as much again as the events themselves.
-//
-// FramesPerWindow frames per display frame, as a bucket of that many
-// frames that refills by one every third of a display frame: after a rest
-// up to three frames are shown at once, and input that keeps coming faster
-// waits at most a third of a display frame, shown with whatever else came
-// meanwhile. So input at up to about twice the display's rate (a 125 Hz
-// mouse on a 60 Hz screen) shows every motion at once, and faster input (a
-// 500 Hz mouse) costs no more than three frames per refresh, where showing
-// each motion would cost eight: the screen shows one frame per refresh
-// either way.
+// The budget of frames the surface may show itself (why: FramePacer.h):
+// FramesPerWindow frames per display frame, as a bucket of that many frames
+// that refills by one every third of a display frame, so after a rest up to
+// three are shown at once and later ones wait for a refill.
 //
 // Plain C++ on nanoseconds the caller reads from its own clock.
 class PresentBudget {

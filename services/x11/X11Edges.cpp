@@ -1,4 +1,4 @@
-#include "services/X11Edges.h"
+#include "services/x11/X11Edges.h"
 
 #include <QColor>
 #include <QGuiApplication>
