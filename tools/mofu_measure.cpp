@@ -230,10 +230,14 @@ int aboutCycles(long cycles)
 void printPicture(const char* name, const Form1& form)
 {
     const QImage picture = form.surface()->picture();
+    // Hashed as R, G, B, A bytes, a format whose bytes are in the same order
+    // on every machine: the surface's own 32-bit pixels are not, so hashing
+    // them would make a big-endian machine's hash differ for the same picture.
+    const QImage bytes = picture.convertToFormat(QImage::Format_RGBA8888);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (int row = 0; row < picture.height(); ++row)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(row)),
-                                    qsizetype(picture.width()) * 4));
+    for (int row = 0; row < bytes.height(); ++row)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.constScanLine(row)),
+                                    qsizetype(bytes.width()) * 4));
     long drawn = 0;
     for (int row = 0; row < picture.height(); ++row)
         for (int column = 0; column < picture.width(); ++column)
