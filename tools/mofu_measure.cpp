@@ -246,6 +246,21 @@ void printPicture(const char* name, const Form1& form)
     std::printf("%s sha256: %s\n", name, hash.result().toHex().constData());
 }
 
+// The replay's surface, whatever the menu bar's height: that depends on the
+// fonts the system has, and the picture must not.
+constexpr QSize ReplaySurface(700, 482);
+
+void resizeSurface(Form1& form, QSize surface)
+{
+    form.resize(surface);
+    QCoreApplication::processEvents();
+    form.resize(form.size() + surface - form.surface()->size());
+    QCoreApplication::processEvents();
+    if (form.surface()->size() != surface)
+        std::fprintf(stderr, "the surface is %dx%d, not %dx%d\n", form.surface()->width(),
+                     form.surface()->height(), surface.width(), surface.height());
+}
+
 // Every pen in every colour and mode, the random pens and the rainbow
 // included, drawn by the mouse; then the same by ten fingers at once, in a
 // main window of its own (so its random sequence starts afresh). The hashes
@@ -254,8 +269,7 @@ int replay()
 {
     {
         auto form = shownForm1();
-        form->resize(700, 500);
-        QCoreApplication::processEvents();
+        resizeSurface(*form, ReplaySurface);
         const SettingsCycle settings(*form);
         drawStrokes(*form, settings.combinations() * 40, 40, [](long) {});
         QCoreApplication::processEvents();
@@ -263,8 +277,7 @@ int replay()
     }
     {
         auto form = shownForm1();
-        form->resize(700, 500);
-        QCoreApplication::processEvents();
+        resizeSurface(*form, ReplaySurface);
         drawFingerStrokes(*form, SettingsCycle(*form).combinations() * 20);
         QCoreApplication::processEvents();
         printPicture("fingers picture", *form);
