@@ -6,9 +6,9 @@
 #          surface and app suites and the replay, run under qemu-user;
 #   i386   the same, run natively (32-bit sizes on a 64-bit kernel);
 #   armhf  the Debian package.
-# The replay's picture hashes must equal the build machine's own. lintian's
-# word on each package is written beside it (build-cross/ARCH/lintian.txt)
-# and shown. At the end it prints how long each part took.
+# The replay's picture hashes must equal the build machine's own, and
+# lintian must have nothing to say of any package (what it says is kept in
+# build-cross/ARCH/lintian.txt). At the end it prints how long each part took.
 # scripts/test.sh runs it; scripts/cross-s390x.sh is the big-endian check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,9 +62,15 @@ package() {  # ARCH
   rm -rf "$folder"
   copy_source . "$folder/mofupare"
   in_root "$ROOT" /src/scripts/cross/target.sh package "$1" "$folder"
+  # As for the native package (tests/packaging/check_deb.sh): not a word.
   lintian --pedantic -I -E "$folder"/*.changes 2>&1 | grep -v 'running with root privileges' \
     >"$folder/lintian.txt" || true
-  echo "lintian on the $1 package: $(if [[ -s $folder/lintian.txt ]]; then echo; cat "$folder/lintian.txt"; else echo nothing; fi)"
+  if [[ -s $folder/lintian.txt ]]; then
+    cat "$folder/lintian.txt"
+    echo "FAIL: lintian reports the tags above on the $1 package" >&2
+    return 1
+  fi
+  echo "lintian on the $1 package: nothing"
 }
 
 tests() {  # ARCH

@@ -11,14 +11,21 @@
 #   target.sh program ARCH         the program alone, build-ARCH/app/mofupare
 # Foreign programs run under qemu-user, called by CMake
 # (CMAKE_CROSSCOMPILING_EMULATOR) or here; the kernel here has no binfmt_misc
-# to do it by itself. i386 runs natively.
+# to do it by itself. i386 runs natively where the kernel can.
 set -euo pipefail
 cd /src
 action=$1 arch=$2
 
-declare -A emulators=([arm64]=qemu-aarch64-static [armhf]=qemu-arm-static [s390x]=qemu-s390x-static [i386]=)
+declare -A emulators=([arm64]=qemu-aarch64-static [armhf]=qemu-arm-static [s390x]=qemu-s390x-static
+                      [i386]=qemu-i386-static)
 [[ -v "emulators[$arch]" ]] || { echo "no emulator is known for $arch" >&2; exit 2; }
 emulator=${emulators[$arch]}
+# An amd64 kernel usually runs i386 programs itself, but not when it was
+# built or started without 32-bit support (as on some CI machines): i386's
+# own dynamic loader tells which.
+if [[ $arch == i386 ]] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  emulator=""
+fi
 
 # (It warns that CC is the build machine's compiler, as it is here.)
 eval "$(dpkg-architecture -a "$arch" -s 2>/dev/null)"
@@ -29,15 +36,16 @@ build=build-$arch
 
 # Under qemu-user a program cannot start another (QProcess's way of starting
 # one is not emulated), so the surface's tests that drive the pointer with
-# xdotool run on i386 only; every other test function runs everywhere.
+# xdotool run only where no emulator is needed; every other test function
+# runs everywhere.
 readonly STARTS_PROCESSES=(aRealMotionIsOnScreenWhenTheProgramSleeps dragOutsideStillReachesTheSurface)
 surface_functions_but_processes() {
   $emulator "$build/tests/services/tst_surfacewidget" -functions | sed 's/()$//' |
     grep -vxF -f <(printf '%s\n' "${STARTS_PROCESSES[@]}")
 }
 
+# Configured on every run (quick once done): the emulator can change.
 configure() {
-  [[ -f $build/CMakeCache.txt ]] && return 0
   MOFU_CROSS_EMULATOR=$emulator cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=/src/scripts/cross/toolchain.cmake -DMOFUPARE_TOOLS=ON >/dev/null
 }
