@@ -2,9 +2,10 @@
 # Builds everything and runs every test through ctest; then builds the tests
 # again with clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them, where any sanitizer report fails the run; then replays the fuzzers'
-# seed inputs and fuzzes each target for a bounded time. Without a display
-# the tests get a private X server; the end-to-end tests always start their
-# own. At the end it prints how long each part took.
+# seed inputs and fuzzes each target for a bounded time; then builds the
+# program for arm64, i386 and armhf and tests it there (scripts/cross.sh).
+# Without a display the tests get a private X server; the end-to-end tests
+# always start their own. At the end it prints how long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -55,3 +56,6 @@ configure_fuzz_build
 timed "fuzz build" cmake --build build-fuzz -j "$(build_jobs)" --target fuzz_stroke fuzz_window
 timed "fuzz stroke" fuzz_target stroke "$FUZZ_SECONDS_PER_TARGET"
 timed "fuzz window" fuzz_target window "$FUZZ_SECONDS_PER_TARGET"
+
+# Its own parts' times are printed by it, above the totals.
+timed "cross" scripts/cross.sh
