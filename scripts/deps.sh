@@ -66,3 +66,21 @@ configure_build() {
 build_jobs() {
   nproc 2>/dev/null || echo 2
 }
+
+# The other architectures (scripts/cross.sh) are built in a throwaway Debian
+# 12 root that mmdebstrap makes, so that no foreign package ever touches
+# this system's own. In that root: the build machine's compiler and Qt
+# (moc, rcc and the icon tool run there), the Debian package tools, ccache,
+# qemu-user for the tests, xdotool and the fonts the surface and app suites
+# expect (DESKTOP_TEST_PACKAGES); and for each target architecture, its
+# cross compiler and the package's build dependencies (debian/control).
+CROSS_HOST_PACKAGES=(mmdebstrap)
+CROSS_ROOT_PACKAGES=(build-essential dpkg-dev debhelper cmake make pkgconf qt6-base-dev ccache qemu-user-static
+                     xdotool fonts-dejavu-core fonts-ipafont-gothic)
+cross_target_packages() {  # ARCH
+  local arch=$1 package
+  echo "crossbuild-essential-$arch"
+  for package in libxcb1-dev libwayland-dev libfontconfig-dev qt6-base-dev qt6-base-private-dev; do
+    echo "$package:$arch"
+  done
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's test command: builds everything and runs every test, then
-# the sanitizer build's and the fuzzers' (docs/testing.md says what each
-# part does and how to run a part alone).
+# the sanitizer build's and the fuzzers', then the arm64, i386 and armhf
+# builds' (docs/testing.md says what each part does and how to run a part
+# alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -53,3 +54,6 @@ configure_fuzz_build
 timed "fuzz build" cmake --build build-fuzz -j "$(build_jobs)" --target fuzz_stroke fuzz_window
 timed "fuzz stroke" fuzz_target stroke "$FUZZ_SECONDS_PER_TARGET"
 timed "fuzz window" fuzz_target window "$FUZZ_SECONDS_PER_TARGET"
+
+# Its own parts' times are printed by it, above the totals.
+timed "cross" scripts/cross.sh

@@ -230,16 +230,35 @@ int aboutCycles(long cycles)
 void printPicture(const char* name, const Form1& form)
 {
     const QImage picture = form.surface()->picture();
+    // Hashed as R, G, B, A bytes, a format whose bytes are in the same order
+    // on every machine: the surface's own 32-bit pixels are not, so hashing
+    // them would make a big-endian machine's hash differ for the same picture.
+    const QImage bytes = picture.convertToFormat(QImage::Format_RGBA8888);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (int row = 0; row < picture.height(); ++row)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(row)),
-                                    qsizetype(picture.width()) * 4));
+    for (int row = 0; row < bytes.height(); ++row)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.constScanLine(row)),
+                                    qsizetype(bytes.width()) * 4));
     long drawn = 0;
     for (int row = 0; row < picture.height(); ++row)
         for (int column = 0; column < picture.width(); ++column)
             drawn += picture.pixel(column, row) != qRgb(0, 0, 0);
     std::printf("%s: %dx%d, %ld pixels not black\n", name, picture.width(), picture.height(), drawn);
     std::printf("%s sha256: %s\n", name, hash.result().toHex().constData());
+}
+
+// The replay's surface, whatever the menu bar's height: that depends on the
+// fonts the system has, and the picture must not.
+constexpr QSize ReplaySurface(700, 482);
+
+void resizeSurface(Form1& form, QSize surface)
+{
+    form.resize(surface);
+    QCoreApplication::processEvents();
+    form.resize(form.size() + surface - form.surface()->size());
+    QCoreApplication::processEvents();
+    if (form.surface()->size() != surface)
+        std::fprintf(stderr, "the surface is %dx%d, not %dx%d\n", form.surface()->width(),
+                     form.surface()->height(), surface.width(), surface.height());
 }
 
 // Every pen in every colour and mode, the random pens and the rainbow
@@ -250,8 +269,7 @@ int replay()
 {
     {
         auto form = shownForm1();
-        form->resize(700, 500);
-        QCoreApplication::processEvents();
+        resizeSurface(*form, ReplaySurface);
         const SettingsCycle settings(*form);
         drawStrokes(*form, settings.combinations() * 40, 40, [](long) {});
         QCoreApplication::processEvents();
@@ -259,8 +277,7 @@ int replay()
     }
     {
         auto form = shownForm1();
-        form->resize(700, 500);
-        QCoreApplication::processEvents();
+        resizeSurface(*form, ReplaySurface);
         drawFingerStrokes(*form, SettingsCycle(*form).combinations() * 20);
         QCoreApplication::processEvents();
         printPicture("fingers picture", *form);

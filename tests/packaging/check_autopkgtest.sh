@@ -2,15 +2,16 @@
 # The package's own tests (debian/tests/), run as Debian's CI runs them:
 # against the package installed in a throwaway Debian root, never on this
 # system. The root (minbase, with the package's dependencies and the
-# tests') is made once by mmdebstrap and kept as a tarball in <cache>,
-# named by what it holds, so a later run only unpacks it. Each run unpacks
+# tests') is made once by mmdebstrap and kept as a tarball in <cache>
+# (outside the checkout, so every clone on the machine shares it), named by
+# what it holds, so a later run only unpacks it, into <work>. Each run unpacks
 # it afresh, installs the .deb with dpkg and runs every test that
 # debian/tests/control names, from a copy of the source tree, as root with
 # no locale, in namespaces of its own (mount, PID, network, IPC): the
 # tests' X servers can meet none of this machine's.
-#   usage: check_autopkgtest.sh <source folder> <package folder> <cache folder> <program>
+#   usage: check_autopkgtest.sh <source folder> <package folder> <cache folder> <work folder> <program>
 set -euo pipefail
-source_dir=$1 packages=$2 cache=$3 program=$4
+source_dir=$1 packages=$2 cache=$3 work=$4 program=$5
 source "$(dirname "$0")/lib.sh"
 
 if [[ $(id -u) != 0 ]]; then
@@ -60,7 +61,7 @@ if [[ ! -f $tarball ]]; then
   echo "made in $((SECONDS - start)) s: $(du -h "$tarball" | cut -f1)B"
 fi
 
-root=$cache/root
+root=$work/root
 rm -rf "$root"
 mkdir -p "$root"
 tar -C "$root" -xf "$tarball"
