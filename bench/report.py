@@ -107,10 +107,14 @@ if whole:
     else:
         missing("Tux Paint 0.9.28 per event", whole.get("notes", {}).get("tuxpaint", "not run"), "(side figure)")
 
-    big = per_event("program_4k", "input_4k")
-    r = ratio(big, program)
-    row("Whole program per event in a 3840×2160 window (drag spread over it) against 800×600",
-        spread(big, "µs", digits=1), "800×600: " + spread(program, "µs", digits=1), r, "≤ 1.2 (flat)", r <= 1.2)
+    big_figure = "Whole program per event in a 3840×2160 window (drag spread over it) against 800×600"
+    if "program_4k" in drags:
+        big = per_event("program_4k", "input_4k")
+        r = ratio(big, program)
+        row(big_figure, spread(big, "µs", digits=1), "800×600: " + spread(program, "µs", digits=1), r,
+            "≤ 1.2 (flat)", r <= 1.2)
+    else:
+        missing(big_figure, "not run for this program", "≤ 1.2 (flat)")
 
     for name, label in (("program", "program"), ("today", "today's program")):
         b = whole["burst"][name]

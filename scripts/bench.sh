@@ -9,6 +9,11 @@
 #          a minute: bench/startup.py, default 25 rounds, bus found through
 #          the X server and then a session bus named, as on a desktop; with a
 #          commit, the program built from it starts in the same rounds)
+#          scripts/bench.sh against COMMIT [rounds]   (before and after a
+#          change: the same table for this tree and for COMMIT's, each step
+#          run for both in turn; COMMIT's program stands in the "today's
+#          program" column of the drags, round by round, and the peer
+#          program is left out; about half an hour at 5 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -16,13 +21,18 @@ source scripts/deps.sh
 # The program as it was before the work on its cost per event: its figures
 # are the "today's program" column.
 readonly TODAY_COMMIT=9197dd7fc711763d1487f295587230cd8456fdba
+before_commit=""
+if [[ ${1:-} == against ]]; then
+  before_commit=$(git rev-parse --short "${2:?usage: scripts/bench.sh against COMMIT [rounds]}^{commit}")
+  shift 2
+fi
 rounds=${1:-11}
 latency_rounds=${LATENCY_ROUNDS:-5}
 wayland_rounds=${WAYLAND_ROUNDS:-7}
 build=build-bench
 results=$build/results
 
-if [[ ${1:-} == startup ]]; then
+if [[ ${1:-} == startup || -n $before_commit ]]; then
   ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 else
   ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${PEER_BENCH_PACKAGES[@]}"
@@ -65,29 +75,103 @@ targets=(mofupare bare_window menu_window xdrive xlatency xlib_floor bench_surfa
 [[ -f bench/bench_stamp.cpp ]] && targets+=(bench_stamp)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
-today=$build/baseline/mofupare
-if [[ ! -x $today ]]; then
-  step "building today's program ($TODAY_COMMIT) in $build/baseline"
-  build_program_at "$TODAY_COMMIT" "$today"
+# configure_benchmarks SOURCE BUILD: the program and the benchmarks in Release.
+configure_benchmarks() {
+  cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_BENCHMARKS=ON -DMOFUPARE_TESTS=OFF >/dev/null
+  cmake --build "$2" -j2 --target "${targets[@]}" >/dev/null
+}
+
+# micro BUILD RESULTS: the Google Benchmark programs.
+micro() {
+  local bench
+  for bench in "${targets[@]}"; do
+    [[ $bench == bench_* && -x $1/bench/$bench ]] || continue
+    step "$bench ($1)"
+    "$1/bench/$bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+        --benchmark_min_time=0.2 --benchmark_out="$2/$bench.json" --benchmark_out_format=json \
+        >"$2/$bench.log" 2>&1
+  done
+}
+
+if [[ -z $before_commit ]]; then
+  today=$build/baseline/mofupare
+  if [[ ! -x $today ]]; then
+    step "building today's program ($TODAY_COMMIT) in $build/baseline"
+    build_program_at "$TODAY_COMMIT" "$today"
+  fi
+
+  rm -rf "$results"
+  mkdir -p "$results"
+  micro "$build" "$results"
+
+  step "whole programs on private X servers ($rounds rounds)"
+  python3 bench/whole_program.py "$build" "$today" "$results/whole.json" --rounds "$rounds"
+
+  step "input-to-pixel latency on X11 ($latency_rounds rounds)"
+  python3 bench/latency.py "$build" "$results/latency.json" --rounds "$latency_rounds"
+
+  step "the program on Wayland, under weston on Xvfb ($wayland_rounds rounds)"
+  python3 bench/wayland.py "$build" "$results/wayland.json" --rounds "$wayland_rounds"
+
+  python3 bench/report.py "$results" | tee "$results/table.md"
+  exit 0
 fi
 
-rm -rf "$results"
-mkdir -p "$results"
-for bench in "${targets[@]}"; do
-  [[ $bench == bench_* ]] || continue
-  step "$bench"
-  "$build/bench/$bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
-      --benchmark_min_time=0.2 --benchmark_out="$results/$bench.json" --benchmark_out_format=json \
-      >"$results/$bench.log" 2>&1
+# Before and after: COMMIT's tree built beside this one's, every step run
+# for both in turn, with this tree's measuring scripts.
+before=$build/at-$before_commit
+step "building $before_commit's program and benchmarks in $before"
+rm -rf "$before-src"
+mkdir -p "$before-src"
+git archive "$before_commit" | tar -x -C "$before-src"
+configure_benchmarks "$before-src" "$before"
+after_results=$results before_results=$results-$before_commit
+rm -rf "$after_results" "$before_results"
+mkdir -p "$after_results" "$before_results"
+
+micro "$before" "$before_results"
+micro "$build" "$after_results"
+
+step "whole programs on private X servers ($rounds rounds): this tree's and $before_commit's, round by round"
+python3 bench/whole_program.py "$build" "$before/app/mofupare" "$after_results/whole.json" \
+  --rounds "$rounds" --no-tuxpaint
+# The same drags seen from the other side: COMMIT's program as "program".
+# The 4K drags ran this tree's program only, so that table leaves them out.
+python3 - "$after_results/whole.json" "$before_results/whole.json" <<'SWAP'
+import json, sys
+whole = json.load(open(sys.argv[1]))
+for figures in whole.values():
+    if isinstance(figures, dict) and "program" in figures and "today" in figures:
+        figures["program"], figures["today"] = figures["today"], figures["program"]
+    if isinstance(figures, dict):
+        for name in ("program_4k", "input_4k"):
+            figures.pop(name, None)
+json.dump(whole, open(sys.argv[2], "w"))
+SWAP
+
+# Latency in two turns, the before first and then last, so that a change in
+# the machine's load falls on both.
+step "input-to-pixel latency on X11, $before_commit and this tree, in two turns"
+python3 bench/latency.py "$before" "$before_results/latency-1.json" --rounds "$latency_rounds"
+python3 bench/latency.py "$build" "$after_results/latency-1.json" --rounds "$latency_rounds"
+python3 bench/latency.py "$build" "$after_results/latency-2.json" --rounds "$latency_rounds"
+python3 bench/latency.py "$before" "$before_results/latency-2.json" --rounds "$latency_rounds"
+step "the programs on Wayland, under weston on Xvfb"
+python3 bench/wayland.py "$before" "$before_results/wayland.json" --rounds "$wayland_rounds"
+python3 bench/wayland.py "$build" "$after_results/wayland.json" --rounds "$wayland_rounds"
+
+for results_of in "$before_results" "$after_results"; do
+  # Both turns' latency rounds as one run's.
+  python3 - "$results_of"/latency-1.json "$results_of"/latency-2.json >"$results_of/latency.json" <<'JOIN'
+import json, sys
+first, second = (json.load(open(path)) for path in sys.argv[1:])
+for interval, samples in second["x11"].items():
+    for name, rounds in samples.items():
+        first["x11"][interval][name] += rounds
+json.dump(first, sys.stdout)
+JOIN
 done
-
-step "whole programs on private X servers ($rounds rounds)"
-python3 bench/whole_program.py "$build" "$today" "$results/whole.json" --rounds "$rounds"
-
-step "input-to-pixel latency on X11 ($latency_rounds rounds)"
-python3 bench/latency.py "$build" "$results/latency.json" --rounds "$latency_rounds"
-
-step "the program on Wayland, under weston on Xvfb ($wayland_rounds rounds)"
-python3 bench/wayland.py "$build" "$results/wayland.json" --rounds "$wayland_rounds"
-
-python3 bench/report.py "$results" | tee "$results/table.md"
+echo "== $before_commit (before)"
+python3 bench/report.py "$before_results" | tee "$before_results/table.md"
+echo "== this tree (after)"
+python3 bench/report.py "$after_results" | tee "$after_results/table.md"
