@@ -32,17 +32,7 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec tests/e2e/private_server.sh 1024x768x24 "$0" "$@"
 fi
 
-timings=()
-print_timings() {
-  ((${#timings[@]})) && printf 'cross time: %s\n' "${timings[@]}"
-}
-trap print_timings EXIT
-timed() {
-  local label=$1 start=$SECONDS
-  shift
-  "$@"
-  timings+=("$(printf '%-16s %4d s' "$label" $((SECONDS - start)))")
-}
+trap 'print_timings "cross time"' EXIT
 
 architectures=amd64 packages=("${CROSS_ROOT_PACKAGES[@]}")
 for target in "${TARGETS[@]}"; do

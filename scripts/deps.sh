@@ -84,3 +84,19 @@ cross_target_packages() {  # ARCH
     echo "$package:$arch"
   done
 }
+
+# timed LABEL COMMAND...: runs the command and notes its wall-clock time;
+# print_timings PREFIX prints every time noted, one a line.
+timings=()
+timed() {
+  local label=$1 start=$SECONDS
+  shift
+  "$@"
+  timings+=("$(printf '%-18s %4d s' "$label" $((SECONDS - start)))")
+}
+print_timings() {
+  local timing
+  for timing in "${timings[@]}"; do
+    printf '%s: %s\n' "$1" "$timing"
+  done
+}

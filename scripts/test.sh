@@ -14,19 +14,7 @@ FUZZ_SECONDS_PER_TARGET=60
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGING_TEST_PACKAGES[@]}" \
   "${DESKTOP_TEST_PACKAGES[@]}" "${SANITIZER_TEST_PACKAGES[@]}"
 
-timings=()
-print_timings() {
-  ((${#timings[@]})) && printf 'time: %s\n' "${timings[@]}"
-}
-trap print_timings EXIT
-
-# timed LABEL COMMAND...: runs the command and notes its wall-clock time.
-timed() {
-  local label=$1 start=$SECONDS
-  shift
-  "$@"
-  timings+=("$(printf '%-18s %4d s' "$label" $((SECONDS - start)))")
-}
+trap 'print_timings time' EXIT
 
 with_display() {
   if [[ -n ${DISPLAY:-} ]]; then
