@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,7 +105,13 @@ private slots:
         const Finished finished = runProgram({}, runtimeDir.path(), 30000 /*ms*/,
                                              {"xvfb-run", "-a", "-s", "-screen 0 800x600x8"});
         QVERIFY2(finished.exited, "the program kept running on a screen it cannot paint");
-        QCOMPARE(finished.standardError,
+        // xvfb-run shares the program's standard error and now and then
+        // says that it could not remove its own temporary folder: its lines
+        // are not the program's.
+        QString programsLines = finished.standardError;
+        programsLines.remove(QRegularExpression(QStringLiteral("^xvfb-run: [^\n]*\n"),
+                                                QRegularExpression::MultilineOption));
+        QCOMPARE(programsLines,
                  "mofupare: cannot paint on this screen: it has 8 bits per pixel, and Qt needs 15 or more\n");
         QCOMPARE(finished.standardOutput, QString());
         QCOMPARE(finished.status, 1);
