@@ -1,5 +1,4 @@
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,16 +101,14 @@ private slots:
     void tooFewColoursSaysSoInOneLine()
     {
         QVERIFY(runtimeDir.isValid());
-        const Finished finished = runProgram({}, runtimeDir.path(), 30000 /*ms*/,
-                                             {"xvfb-run", "-a", "-s", "-screen 0 800x600x8"});
+        // The project's own wrapper rather than xvfb-run: it hands on the
+        // program's status whatever becomes of its clean-up, where xvfb-run
+        // now and then ends with a status of its own (5) when it cannot
+        // remove its temporary folder.
+        const Finished finished = runProgram({}, runtimeDir.path(), 90000 /*ms*/,
+                                             {QStringLiteral(PRIVATE_SERVER), "800x600x8"});
         QVERIFY2(finished.exited, "the program kept running on a screen it cannot paint");
-        // xvfb-run shares the program's standard error and now and then
-        // says that it could not remove its own temporary folder: its lines
-        // are not the program's.
-        QString programsLines = finished.standardError;
-        programsLines.remove(QRegularExpression(QStringLiteral("^xvfb-run: [^\n]*\n"),
-                                                QRegularExpression::MultilineOption));
-        QCOMPARE(programsLines,
+        QCOMPARE(finished.standardError,
                  "mofupare: cannot paint on this screen: it has 8 bits per pixel, and Qt needs 15 or more\n");
         QCOMPARE(finished.standardOutput, QString());
         QCOMPARE(finished.status, 1);
