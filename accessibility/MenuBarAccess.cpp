@@ -47,6 +47,21 @@ void highlightFirstItem(QMenu* menu)
     QCoreApplication::sendEvent(menu, &down);
 }
 
+// Opening a menu of the bar announces the menu's own focus; its first item
+// is highlighted a moment later. A screen reader drops a focus event when
+// a newer one is already waiting (Orca does), and a new focus cuts short
+// what it is saying: with the item's focus in the same turn of the event
+// loop, the menu's name "めにゅー" would never be heard. The pause is long
+// enough to say a short name, and only taken while assistive technology
+// listens; a key pressed meanwhile is Qt's, and the highlight is then left
+// to it.
+constexpr int kFirstItemPauseMs = 600;
+
+void highlightFirstItemSoon(QMenu* menu)
+{
+    QTimer::singleShot(QAccessible::isActive() ? kFirstItemPauseMs : 0, menu, [menu] { highlightFirstItem(menu); });
+}
+
 // A menu of the bar opened by F10 or by AT-SPI's ShowMenu shows with no
 // item highlighted, so neither a screen reader nor switch access has a
 // place to start from; Qt highlights the first item only when the arrow
@@ -72,8 +87,7 @@ public:
             QTimer::singleShot(0, this, [this] { switching_ = false; });
         } else if (event->type() == QEvent::Show && !switching_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
             // Later, so that a menu the arrow keys opened is left to Qt.
-            auto* menu = static_cast<QMenu*>(watched);
-            QTimer::singleShot(0, menu, [menu] { highlightFirstItem(menu); });
+            highlightFirstItemSoon(static_cast<QMenu*>(watched));
         }
         return false;
     }
@@ -100,6 +114,6 @@ void makeMenuBarAccessible(QMenuBar* bar)
         bar->setActiveAction(menus.first());
         // Wherever the pointer rests, F10 is the keyboard's.
         if (QMenu* menu = menus.first()->menu())
-            highlightFirstItem(menu);
+            highlightFirstItemSoon(menu);
     });
 }
