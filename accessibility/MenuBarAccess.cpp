@@ -57,6 +57,18 @@ void highlightFirstItem(QMenu* menu)
 // to it.
 constexpr int kFirstItemPauseMs = 600;
 
+// Announces the menu's highlighted item as having the focus, as Qt does
+// when it highlights one.
+void announceHighlightedItem(QMenu* menu)
+{
+    QAction* item = menu->activeAction();
+    if (!item || !menu->isVisible() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    focus.setChild(int(menu->actions().indexOf(item)));
+    QAccessible::updateAccessibility(&focus);
+}
+
 void highlightFirstItemSoon(QMenu* menu)
 {
     QTimer::singleShot(QAccessible::isActive() ? kFirstItemPauseMs : 0, menu, [menu] { highlightFirstItem(menu); });
@@ -85,6 +97,14 @@ public:
             // place of this one.
             switching_ = true;
             QTimer::singleShot(0, this, [this] { switching_ = false; });
+        } else if (event->type() == QEvent::Show && switching_) {
+            // When the arrow keys move to the next menu of the bar, Qt then
+            // hands the focus to the window's focus widget for a moment (the
+            // paper) and announces it, after the new menu's first item: a
+            // screen reader would say the paper while the menu is open and
+            // keeps the keyboard. The item is announced once more after it.
+            auto* menu = static_cast<QMenu*>(watched);
+            QTimer::singleShot(0, menu, [menu] { announceHighlightedItem(menu); });
         } else if (event->type() == QEvent::Show && !switching_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
             // Later, so that a menu the arrow keys opened is left to Qt.
             highlightFirstItemSoon(static_cast<QMenu*>(watched));
