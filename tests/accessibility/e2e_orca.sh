@@ -43,6 +43,21 @@ fi
 
 # A private session bus for the accessibility bus, Orca and the program.
 if [[ -z ${MOFU_ORCA_SESSION:-} ]]; then
+  # Orca runs once per user: it looks for another process named orca of the
+  # same user, on any bus, and stops. Runs of this test take turns (the lock
+  # is held until the script ends), and one that finds a screen reader of
+  # its user still running after the last run's has had time to end is
+  # skipped: it is the user's own.
+  exec 9>"/tmp/mofupare-e2e-orca-$(id -u).lock"
+  flock --wait 600 9 || { echo "SKIP: another run of this test held the lock for ten minutes"; exit 77; }
+  for _ in $(seq 150); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || break
+    sleep 0.2
+  done
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP: Orca already runs for this user, and it runs only once per user"
+    exit 77
+  fi
   export MOFU_ORCA_SESSION=1
   exec dbus-run-session -- "$0" "$@"
 fi
@@ -58,7 +73,10 @@ export XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 launcher="" orca="" pid=""
 cleanup() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  [[ -n $orca ]] && kill "$orca" 2>/dev/null || true
+  if [[ -n $orca ]]; then
+    kill "$orca" 2>/dev/null || true
+    wait "$orca" 2>/dev/null || true
+  fi
   [[ -n $launcher ]] && kill "$launcher" 2>/dev/null || true
   # speech-dispatcher, started by Orca, ends itself once its last client
   # has gone.
