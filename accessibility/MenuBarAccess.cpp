@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,11 +70,6 @@ void announceHighlightedItem(QMenu* menu)
     QAccessible::updateAccessibility(&focus);
 }
 
-void highlightFirstItemSoon(QMenu* menu)
-{
-    QTimer::singleShot(QAccessible::isActive() ? kFirstItemPauseMs : 0, menu, [menu] { highlightFirstItem(menu); });
-}
-
 // A menu of the bar opened by F10 or by AT-SPI's ShowMenu shows with no
 // item highlighted, so neither a screen reader nor switch access has a
 // place to start from; Qt highlights the first item only when the arrow
@@ -86,13 +82,29 @@ public:
         : QObject(bar)
     {
         for (QAction* entry : bar->actions())
-            if (QMenu* menu = entry->menu())
+            if (QMenu* menu = entry->menu()) {
                 menu->installEventFilter(this);
+                // One timer a menu: a highlight asked for twice comes once,
+                // and one asked for before the menu closed never comes.
+                auto* timer = new QTimer(menu);
+                timer->setSingleShot(true);
+                connect(timer, &QTimer::timeout, menu, [menu] { highlightFirstItem(menu); });
+                pending_.insert(menu, timer);
+            }
+    }
+
+    // Highlights the menu's first item once the pause is over.
+    void highlightFirstItemSoon(QMenu* menu)
+    {
+        if (QTimer* timer = pending_.value(menu))
+            timer->start(QAccessible::isActive() ? kFirstItemPauseMs : 0);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide) {
+            if (QTimer* timer = pending_.value(static_cast<QMenu*>(watched)))
+                timer->stop();
             // A menu that shows before the event loop turns again took the
             // place of this one.
             switching_ = true;
@@ -114,6 +126,7 @@ public:
 
 private:
     bool switching_ = false;
+    QHash<QMenu*, QTimer*> pending_;
 };
 
 } // namespace
@@ -124,16 +137,16 @@ void makeMenuBarAccessible(QMenuBar* bar)
     for (QAction* entry : bar->actions())
         if (QMenu* menu = entry->menu())
             makeMenuAccessible(menu);
-    new FirstItemOnOpen(bar);
+    auto* firstItems = new FirstItemOnOpen(bar);
 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
-    QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+    QObject::connect(f10, &QShortcut::activated, bar, [bar, firstItems] {
         const QList<QAction*> menus = bar->actions();
         if (menus.isEmpty())
             return;
         bar->setActiveAction(menus.first());
         // Wherever the pointer rests, F10 is the keyboard's.
         if (QMenu* menu = menus.first()->menu())
-            highlightFirstItemSoon(menu);
+            firstItems->highlightFirstItemSoon(menu);
     });
 }

@@ -196,5 +196,5 @@ if [[ -n $(windows_titled about) ]]; then
 fi
 
 [[ -n $record ]] && exit 0
-((${#failures[@]} == 0)) || fail "Orca did not say what it should at: ${failures[*]} (see $logs/spoken.txt)"
+((${#failures[@]} == 0)) || fail "Orca did not say what it should at: ${failures[*]} (all it said is above, and in spoken.txt of the logs folder)"
 echo "PASS: Orca says the paper on the window and after menus, the menu's name on F10, the whole About box, and Return on OK closes it"
