@@ -87,6 +87,7 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("first");
         QTest::newRow("F10") << "F10" << "めにゅー" << "おわる";
+        QTest::newRow("F10 again, soon after the menu was closed") << "F10 again" << "めにゅー" << "おわる";
         QTest::newRow("ShowMenu") << "ShowMenu" << "いろ" << "しろ";
     }
 
@@ -99,7 +100,18 @@ private slots:
         waitActive(form.get());
         told.clear();
         QMenuBar* bar = form->menuBar();
-        if (how == "F10") {
+        if (how == "F10 again") {
+            // Closed before its first item was highlighted; the next opening
+            // waits its own full pause. The keys' timing is the case itself.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::focusWidget(), form->surface());
+            QTest::qWait(400);
+            told.clear();
+        }
+        if (how.startsWith("F10")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         } else {
             QAction* entry = nullptr;
