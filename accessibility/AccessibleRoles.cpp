@@ -22,7 +22,10 @@ struct WidgetRole {
 
 constexpr WidgetRole kWidgetRoles[] = {
     {"SurfaceWidget", QAccessible::Canvas, kSurfaceName, kSurfaceDescription},
-    {"form2", QAccessible::Dialog, nullptr, nullptr},
+    // An alert, as Qt makes a message box: a screen reader reads all of an
+    // alert's lines as it opens, but of a dialog only the lines of three or
+    // more space-separated words, which Japanese lines and short ones lack.
+    {"form2", QAccessible::AlertMessage, nullptr, nullptr},
 };
 
 class TabledWidget : public QAccessibleWidget {

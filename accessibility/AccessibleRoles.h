@@ -6,7 +6,8 @@
 //   - the application: named もふぱれ;
 //   - the drawing surface (SurfaceWidget): a canvas with a short name and a
 //     description of how to draw;
-//   - the About box (form2): a dialog, named by its title "about".
+//   - the About box (form2): an alert, named by its title "about", so that
+//     a screen reader reads every line of it as it opens.
 // Matched by class name, so neither window needs to know about it.
 //
 // Call once, before the application object is built, so that no interface

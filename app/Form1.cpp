@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "accessibility/FocusAfterMenus.h"
 #include "accessibility/MenuBarAccess.h"
 #include "app/MenuTable.h"
 #include "app/ProgramIcon.h"
@@ -34,6 +35,10 @@ Form1::Form1(QWidget* parent)
     setWindowIcon(programIcon());
     setCentralWidget(surface_);
     buildMenus();
+    // The keyboard starts on the paper and comes back to it whenever the
+    // window is active again, so a screen reader says where the child is.
+    surface_->setFocus();
+    announceFocusAfterMenus(surface_);
 
     surface_->onPress = [this](float x, float y) { Form_MouseDown(stampContext_, x, y); };
     surface_->onMove = [this](float x, float y) { Form_MouseMove(stampContext_, x, y); };

@@ -90,12 +90,21 @@ void form2::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-// Screen readers announce the box as a dialog, so it closes with Escape as
-// a dialog does. Return stays with OK, which is not a default button.
+// Screen readers announce the box as an alert, so it closes with Escape as
+// a dialog does. Return and Enter press OK while it has the focus, as on
+// the desktops a focused button takes them too; OK is still not a default
+// button (Qt's autoDefault would make it one while focused, and draw it
+// so), and with the focus elsewhere they do nothing.
 void form2::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
+        return;
+    }
+    // Enter is the keypad's key: Qt marks it with the keypad modifier.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain && Command1->hasFocus()) {
+        Command1->click();
         return;
     }
     QWidget::keyPressEvent(event);

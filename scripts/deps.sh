@@ -4,9 +4,11 @@
 # a Wayland desktop. The platform headers build the tablet test. On X11 the
 # drawing surface writes to its window through libxcb itself.
 BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
-# The accessibility test: a private session bus (dbus-run-session), the
-# AT-SPI bus and registry, and an AT-SPI client in Python.
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
+# The accessibility tests: a private session bus (dbus-run-session), the
+# AT-SPI bus and registry, an AT-SPI client in Python, and the screen
+# reader Orca with speech-dispatcher (its dummy voice); pgrep (procps) finds
+# a running Orca.
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher procps)
 # The installed files, the Debian package built from debian/ (debhelper,
 # and build-essential, which dpkg-buildpackage expects) and their validators;
 # mmdebstrap makes the throwaway root the package's own tests run in.

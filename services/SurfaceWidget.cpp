@@ -52,6 +52,10 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // Every finger on a touch screen draws (FingerEvents): the surface takes
     // the touch events itself instead of Qt's mouse made of the first finger.
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // The paper takes the keyboard focus (it handles no keys: they go on to
+    // the window and its menu bar), so that a screen reader says where the
+    // child is when the window becomes active or a menu closes.
+    setFocusPolicy(Qt::StrongFocus);
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { showGathered(LoopSleeps); });
     presentTimer_.setSingleShot(true);

@@ -15,13 +15,16 @@ thing and exits 1 with a message when it does not hold:
   first-item CAPTION ITEM HOW
                              opens that menu of the bar by HOW (F10, pressed
                              with xdotool, or the ShowMenu action) and waits
-                             to hear ITEM, its first item, get the focus
+                             to hear the menu get the focus, then ITEM, its
+                             first item, a while later
+  paper-focused              waits until the drawing surface has the focus
   minimised ROLE NAME        waits until that window, just minimised, is no
                              longer active, then checks that it still reads
                              its name
-  about                      the About box: a dialog titled "about" with its
+  about                      the About box: an alert titled "about" with its
                              named frame and picture, its labels and its OK
-                             button, which has the focus
+                             button, which has the focus and is not the
+                             default button
   gone ROLE NAME             waits until no such window is left
 """
 import subprocess
@@ -279,14 +282,14 @@ def command_menu_open(caption, showing="yes"):
 
 
 def command_about():
-    box = wait_for("no dialog titled about", lambda: top_level("dialog", "about"))
+    box = wait_for("no alert titled about", lambda: top_level("alert", "about"))
     wait_for("the About box never became active", lambda: "active" in states(box))
-    expect(box, "dialog", "about", present={"active", "enabled", "showing", "visible"})
+    expect(box, "alert", "about", present={"active", "enabled", "showing", "visible"})
     kids = children(box)
     if [k.getRoleName() for k in kids] != ["panel", "push button"]:
         raise Failure(f"the About box holds {[describe(k) for k in kids]}")
     frame, ok = kids
-    expect(ok, "push button", "OK", present={"enabled", "focusable", "focused", "showing"})
+    expect(ok, "push button", "OK", present={"enabled", "focusable", "focused", "showing"}, absent={"is default"})
     if "Press" not in action_names(ok):
         raise Failure("OK offers no Press action")
     expect(frame, "panel", ABOUT_FRAME_NAME)
@@ -299,16 +302,22 @@ def command_about():
         raise Failure(f"the first label reads {labels[0].name!r}")
     if not all(label.name.strip() for label in labels):
         raise Failure(f"a label reads nothing: {[label.name for label in labels]}")
-    print(f"ok: dialog about with the labels {[label.name for label in labels]} and OK, which has the focus")
+    print(f"ok: alert about with the labels {[label.name for label in labels]} and OK, which has the focus")
+
+
+# A screen reader drops a focus event when a newer one is already waiting
+# (Orca 43 does, and takes some milliseconds for each); the menu's own focus
+# must come this long before its first item's to be heard.
+MENU_NAME_LEAD = 0.3
 
 
 def command_first_item(caption, first, how):
-    """Opens a menu of the bar without the mouse and hears its first item
-    get the focus, as when the arrow keys open it."""
+    """Opens a menu of the bar without the mouse and hears the menu get the
+    focus, and its first item a while later, as when the arrow keys open it."""
     heard = []
 
     def listen(event):
-        heard.append((event.source.parent.name, event.source.name))
+        heard.append((event.source.parent.name, event.source.name, time.monotonic()))
 
     pyatspi.Registry.registerEventListener(listen, "focus:")
     pump(0.2)
@@ -318,11 +327,29 @@ def command_first_item(caption, first, how):
         entry = item_at((caption,))
         if not entry.queryAction().doAction(action_names(entry).index("ShowMenu")):
             raise Failure(f"{caption}: ShowMenu refused")
+    def moments(who):
+        return [at for parent, name, at in heard if (parent, name) == who]
+
     wait_for(f"{caption} opened by {how}: heard focus on {heard}, not on {first}",
-             lambda: (caption, first) in heard)
+             lambda: moments((caption, first)))
     pyatspi.Registry.deregisterEventListener(listen, "focus:")
     expect(item_at((caption, first)), "menu item", first, present={"focused"})
-    print(f"ok: {caption} opened by {how}, and {first} has the focus")
+    menu, item = moments((MENU_BAR_NAME, caption)), moments((caption, first))[0]
+    if not menu or menu[0] > item - MENU_NAME_LEAD:
+        raise Failure(f"{caption} opened by {how}: the menu's focus was not heard {MENU_NAME_LEAD} s before "
+                      f"{first}'s: {[(p, n, round(at - item, 3)) for p, n, at in heard]}")
+    print(f"ok: {caption} opened by {how}: the menu has the focus, {item - menu[0]:.2f} s later {first}")
+
+
+def command_paper_focused():
+    """The drawing surface has the focus, as a screen reader asks."""
+    def canvas():
+        found = [k for k in children(main_window()) if k.getRoleName() == "canvas"]
+        return found[0] if len(found) == 1 and "focused" in states(found[0]) else None
+
+    wait_for("the drawing surface never got the focus", canvas)
+    expect(canvas(), "canvas", SURFACE_NAME, present={"focusable", "focused"})
+    print(f"ok: {SURFACE_NAME} has the focus")
 
 
 def command_minimised(role, name):
@@ -353,6 +380,7 @@ COMMANDS = {
     "menu-open": command_menu_open,
     "about": lambda: command_about(),
     "first-item": command_first_item,
+    "paper-focused": lambda: command_paper_focused(),
     "minimised": command_minimised,
     "gone": command_gone,
 }

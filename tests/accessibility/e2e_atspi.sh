@@ -5,10 +5,12 @@
 # its own. An AT-SPI client (atspi_client.py) walks the tree and checks each
 # name, role and state; it chooses menu items with their actions (doAction),
 # reads the check marks back and hears them announced, and a drag then draws
-# in the colour and pen so chosen. F10 and ShowMenu open the menus with
-# their first item focused; in the About box the focus is on OK, Space
-# presses it and Escape closes the box; minimised windows keep their names;
-# おわる chosen by doAction ends the program.
+# in the colour and pen so chosen. The drawing surface has the focus when
+# the window is active, after a menu and after the About box. F10 and
+# ShowMenu open the menus with the menu focused first and its first item a
+# moment later; in the About box, an alert, the focus is on OK, Space and
+# Return press it and Escape closes the box; minimised windows keep their
+# names; おわる chosen by doAction ends the program.
 #   usage: e2e_atspi.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
@@ -51,6 +53,7 @@ activate "$main"
 
 # --- What a client sees at start ----------------------------------------------
 client tree
+client paper-focused
 
 # --- Choices by doAction change what a drag draws ------------------------------
 find_surface "$main"
@@ -90,18 +93,27 @@ client menu-open めにゅー no
 client first-item いろ しろ ShowMenu
 xdotool key Escape
 client menu-open いろ no
+# Escape leaves the bar highlighted; a second one goes back to the paper.
+xdotool key Escape
+client paper-focused
 
-# --- The About box: a dialog, OK has the focus and Space presses it -------------
+# --- The About box: an alert, OK has the focus, Space and Return press it ------
 client choose あばうと あばうと
 client about
 import -window root "$shots/2-about.png"
 xdotool key space
-client gone dialog about
+client gone alert about
 kill -0 "$pid" || fail "the program ended with the About box"
+client paper-focused
+client choose あばうと あばうと
+client about
+xdotool key Return
+client gone alert about
+client paper-focused
 client choose あばうと あばうと
 client about
 xdotool key Escape
-client gone dialog about
+client gone alert about
 
 # --- Minimised windows keep their names -----------------------------------------
 client choose あばうと あばうと
@@ -109,7 +121,7 @@ client about
 about=$(about_window)
 xdotool windowminimize --sync "$about"
 xprop -id "$about" WM_STATE | grep -q Iconic || fail "the About box was not minimised"
-client minimised dialog about
+client minimised alert about
 xdotool windowminimize --sync "$main"
 xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window was not minimised"
 client minimised frame もふぱれ
@@ -123,4 +135,4 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [[ $status == 0 ]] || fail "the program ended with status $status"
-echo "PASS: the AT-SPI tree, choices by doAction with their check marks and events, F10 and ShowMenu, the About box, minimised names, おわる"
+echo "PASS: the AT-SPI tree, the paper's focus, choices by doAction with their check marks and events, F10 and ShowMenu, the About box, minimised names, おわる"

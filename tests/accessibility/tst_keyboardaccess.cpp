@@ -7,8 +7,10 @@
 
 // The menus and the About box without a mouse, as switch access and
 // screen-reader users reach them: Alt (Qt's own) or F10 leads into the
-// menus and the arrow keys go on, and the About box's OK has the focus and
-// takes Space, while Return is left alone: OK is not a default button.
+// menus from the paper, which has the focus, and the arrow keys go on; the
+// About box's OK has the focus and takes Space, Return and Enter, as a
+// focused button does, though it is not a default button: with the focus
+// elsewhere in the box, Return does nothing.
 
 namespace {
 
@@ -70,6 +72,7 @@ private slots:
         QFETCH(MenuWalk, walk);
         const auto form = shownForm1();
         waitActive(form.get());
+        QTRY_COMPARE(QApplication::focusWidget(), form->surface());
         for (const MenuKey& step : walk) {
             typeKey(*form, step.key);
             if (*step.barHighlight)
@@ -92,24 +95,33 @@ private slots:
     void aboutBoxKeys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onOk");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("Space presses OK") << int(Qt::Key_Space) << true;
-        QTest::newRow("Return does nothing: OK is not the default button") << int(Qt::Key_Return) << false;
-        QTest::newRow("Enter does nothing either") << int(Qt::Key_Enter) << false;
-        QTest::newRow("Escape closes the box, as a dialog's does") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Space presses OK") << int(Qt::Key_Space) << true << true;
+        QTest::newRow("Return presses the focused OK") << int(Qt::Key_Return) << true << true;
+        QTest::newRow("Enter presses the focused OK") << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("Escape closes the box, as a dialog's does") << int(Qt::Key_Escape) << true << true;
+        QTest::newRow("Return does nothing with the focus off OK: it is not the default button")
+            << int(Qt::Key_Return) << false << false;
+        QTest::newRow("Enter does nothing with the focus off OK") << int(Qt::Key_Enter) << false << false;
+        QTest::newRow("Escape closes the box wherever the focus is") << int(Qt::Key_Escape) << false << true;
     }
 
     void aboutBoxKeys()
     {
         QFETCH(int, key);
+        QFETCH(bool, onOk);
         QFETCH(bool, closes);
         const auto form = shownForm1();
         QPointer<form2> box = openAboutBox(*form);
         QVERIFY(box);
         waitActive(box);
-        // The focus starts on OK, so the key goes there.
+        // The focus starts on OK, and makes it no default button.
         QCOMPARE(QApplication::focusWidget(), box->Command1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(!box->Command1->isDefault());
+        if (!onOk)
+            box->Command1->clearFocus();
+        QTest::keyClick(onOk ? static_cast<QWidget*>(box->Command1) : box.data(), Qt::Key(key));
         QCOMPARE(!box->isVisible(), closes);
         if (closes) {
             QTRY_VERIFY(box.isNull());
