@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestText.h"
 #include "app/Form1.h"
 #include "app/MenuTable.h"
 #include "app/form2.h"
@@ -24,11 +25,6 @@ inline std::unique_ptr<Form1> shownForm1()
     if (!QTest::qWaitForWindowExposed(form.get()))
         QTest::qFail("the main window was never exposed", __FILE__, __LINE__);
     return form;
-}
-
-inline QString qs(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 inline QAction* itemAction(const Form1& form, std::string_view name)

@@ -1,6 +1,7 @@
 // Every finger is a pointer of its own: the finger table against the
 // recording surface, with the mouse's stroke running beside it.
 
+#include "PenFacts.h"
 #include "Rig.h"
 #include "stroke/FingerStrokes.h"
 #include "stroke/PointerInput.h"
@@ -125,32 +126,92 @@ private slots:
             QVERIFY2(fingers.holds(finger), qPrintable(QStringLiteral("finger %1").arg(finger)));
     }
 
-    // A finger's stamp is the mouse's stamp: the same calls and the same
-    // random draws, in every pen, with the rainbow and a magic mode on.
+    // A finger's stamp is the mouse's stamp, and both are the pen's stamp as
+    // written out here: at 1000,700 twips with the rainbow on and every
+    // random value 0.5, so each block's colour is 125,125,125 and the
+    // random shapes sit on the pointer.
     void aFingerStampsExactlyAsTheMouseDoes_data()
     {
         QTest::addColumn<int>("pen");
-        for (int pen = 1; pen <= 9; ++pen)
-            QTest::addRow("pen %d", pen) << pen;
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("draws");  // random values taken
+
+        const QString grey = QStringLiteral("rgb(125,125,125)");
+        const auto blocks = [&](int count, const QStringList& block) {
+            QStringList out;
+            for (int i = 0; i < count; ++i) {
+                out << "FillColor " + grey;
+                for (const QString& shape : block)
+                    out << shape + " " + grey;
+            }
+            return out;
+        };
+        QTest::newRow("thin disc") << 1 << blocks(1, {"Circle 1000 700 r10"}) << 3;
+        QTest::newRow("normal disc") << 2 << blocks(1, {"Circle 1000 700 r50"}) << 3;
+        QTest::newRow("big disc") << 3 << blocks(1, {"Circle 1000 700 r100"}) << 3;
+        QTest::newRow("huge disc") << 4 << blocks(1, {"Circle 1000 700 r200"}) << 3;
+        QTest::newRow("square") << 5 << blocks(1, {"Box 900 600 1100 800"}) << 3;
+        QTest::newRow("star") << 6
+                              << blocks(1, {"Line 920 700 1080 700", "Line 1000 620 1000 780",
+                                            "Line 950 650 1050 750", "Line 1050 650 950 750"})
+                              << 3;
+        // Eight dots, each a colour and two values for its place.
+        QTest::newRow("spray") << 7 << blocks(8, {"Circle 1000 700 r3"}) << 8 * (3 + 2);
+        // One segment to the lower right, then one to the upper left and
+        // one to the lower right, each two values.
+        QTest::newRow("zigzag") << 8
+                                << QStringList{"FillColor " + grey, "Line 1000 700 1100 800 " + grey,
+                                               "FillColor " + grey, "Line 1000 700 900 600 " + grey,
+                                               "Line 1000 700 1100 800 " + grey}
+                                << 2 * 3 + 2 + 4;
+        // Five bubbles, each a colour, two values for its place and one
+        // for its size.
+        QTest::newRow("bubbles") << 9 << blocks(5, {"Circle 1000 700 r100"}) << 5 * (3 + 3);
     }
     void aFingerStampsExactlyAsTheMouseDoes()
     {
         QFETCH(int, pen);
-        const auto prepare = [pen](auto& rig) {
+        QFETCH(QStringList, calls);
+        QFETCH(int, draws);
+        QCOMPARE(int(calls.count(QStringLiteral("FillColor rgb(125,125,125)"))), stampBlocks(pen));
+        for (const QString& script : {QStringLiteral("f3 1000 700"), QStringLiteral("D 1000 700")}) {
+            Rig<ConstantRandom> rig(0.5f);
             rig.state.pentype = std::int16_t(pen);
             rig.state.rainbowon = 1;
-            rig.state.magicmode = 3;
-        };
-        Rig<FixedStartRandom> byMouse, byFinger;
-        prepare(byMouse);
-        prepare(byFinger);
-        FingerStrokes fingers, unused;
-        run("D 700 300; M 900 350; M 1200 2000; U", unused, byMouse.ctx);
-        run("f3 700 300; m3 900 350; m3 1200 2000; u3", fingers, byFinger.ctx);
+            FingerStrokes fingers;
+            run(script, fingers, rig.ctx);
+            QCOMPARE(toQt(rig.surface.calls), calls);
+            QCOMPARE(int(rig.random.taken()), draws);
+        }
+    }
 
-        QVERIFY(byMouse.surface.calls.size() >= 3 * 4);
-        QCOMPARE(toQt(byFinger.surface.calls), toQt(byMouse.surface.calls));
-        QCOMPARE(byFinger.random.next(), byMouse.random.next());  // the same draws taken, no more
+    // A finger's motion stamps as the mouse's does, magic copies included:
+    // mirrored both ways on the 6780 x 3990 twip surface, the diagonal copy
+    // last.
+    void aFingerMovingStampsItsCopiesAsTheMouseDoes_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("finger") << "f3 1000 700; m3 1200 2000; u3";
+        QTest::newRow("mouse") << "D 1000 700; M 1200 2000; U";
+    }
+    void aFingerMovingStampsItsCopiesAsTheMouseDoes()
+    {
+        QFETCH(QString, script);
+        Rig<ScriptedRandom> rig(std::vector<float>{});
+        rig.state.pentype = 2;
+        rig.state.magicmode = 3;
+        FingerStrokes fingers;
+        run(script, fingers, rig.ctx);
+        QCOMPARE(toQt(rig.surface.calls), (QStringList{
+            "Circle 1000 700 r50 rgb(250,250,250)",
+            "Circle 1000 3290 r50 rgb(250,250,250)",
+            "Circle 5780 700 r50 rgb(250,250,250)",
+            "Circle 5780 3290 r50 rgb(250,250,250)",
+            "Circle 1200 2000 r50 rgb(250,250,250)",
+            "Circle 1200 1990 r50 rgb(250,250,250)",
+            "Circle 5580 2000 r50 rgb(250,250,250)",
+            "Circle 5580 1990 r50 rgb(250,250,250)",
+        }));
     }
 };
 

@@ -19,14 +19,6 @@
 
 namespace {
 
-QStringList toQt(const std::vector<std::string>& lines)
-{
-    QStringList out;
-    for (const auto& l : lines)
-        out << QString::fromStdString(l);
-    return out;
-}
-
 // Fingers on one widget, sent as a touch screen's driver reports them:
 // every event lists each finger that is down, the ones not named as held
 // still, so Qt sees what a real device sends.
@@ -389,14 +381,7 @@ private slots:
         // offscreen platform leaves that to a window system it has not got.
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs X11, where Qt makes mouse events of tablet events");
-        static QPointingDevice* const tablet = [] {
-            auto* d = new QPointingDevice(QStringLiteral("test stylus"), 4242, QInputDevice::DeviceType::Stylus,
-                                          QPointingDevice::PointerType::Pen,
-                                          QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                                          1, 3);
-            QWindowSystemInterface::registerInputDevice(d);
-            return d;
-        }();
+        QPointingDevice* const tablet = tabletStylus();
         DrawnSurface s;
         Fingers fingers(&s.widget);
         QWindow* window = s.widget.windowHandle();
