@@ -1,6 +1,7 @@
 // Every finger is a pointer of its own: the finger table against the
 // recording surface, with the mouse's stroke running beside it.
 
+#include "FingerScenarios.h"
 #include "PenFacts.h"
 #include "Rig.h"
 #include "stroke/FingerStrokes.h"
@@ -10,35 +11,34 @@
 
 namespace {
 
-// Runs a script of pointer events, separated by ';':
-//   f<id> x y   finger <id> down      m<id> x y   finger <id> moves
-//   u<id>       finger <id> lifted    cancel      the touch sequence cancelled
-//   D x y       mouse button down     M x y       mouse motion
-//   U           mouse button up
-void run(const QString& script, FingerStrokes& fingers, StampContext& ctx)
+// Runs steps of pointer events written as FingerScenarios.h describes
+// them; the numbers are twips here. A finger's point without a position
+// ("r1") is as good as one with.
+void run(const QString& steps, FingerStrokes& fingers, StampContext& ctx)
 {
-    for (const QString& step : script.split(u';', Qt::SkipEmptyParts)) {
-        const QStringList w = step.split(u' ', Qt::SkipEmptyParts);
-        const QChar kind = w[0][0];
-        const int id = w[0].mid(1).toInt();
-        const float x = w.size() > 2 ? w[1].toFloat() : 0, y = w.size() > 2 ? w[2].toFloat() : 0;
-        if (w[0] == QLatin1String("cancel"))
-            fingers.cancel();
-        else if (kind == u'f')
-            fingers.press(ctx, id, x, y);
-        else if (kind == u'm')
-            fingers.move(ctx, id, x, y);
-        else if (kind == u'u')
-            fingers.release(id);
-        else if (kind == u'D')
-            Form_MouseDown(ctx, x, y);
-        else if (kind == u'M')
-            Form_MouseMove(ctx, x, y);
-        else if (kind == u'U')
-            Form_MouseUp(ctx);
-        else
-            qFatal("unknown step %s", qPrintable(step));
-    }
+    for (const QString& event : steps.split(u';', Qt::SkipEmptyParts))
+        for (const QString& point : event.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList w = point.split(u' ', Qt::SkipEmptyParts);
+            const QChar kind = w[0][0];
+            const int id = w[0].mid(1).toInt();
+            const float x = w.size() > 2 ? w[1].toFloat() : 0, y = w.size() > 2 ? w[2].toFloat() : 0;
+            if (w[0] == QLatin1String("cancel"))
+                fingers.cancel();
+            else if (w[0] == QLatin1String("D"))
+                Form_MouseDown(ctx, x, y);
+            else if (w[0] == QLatin1String("M"))
+                Form_MouseMove(ctx, x, y);
+            else if (w[0] == QLatin1String("U"))
+                Form_MouseUp(ctx);
+            else if (kind == u'p')
+                fingers.press(ctx, id, x, y);
+            else if (kind == u'm')
+                fingers.move(ctx, id, x, y);
+            else if (kind == u'r')
+                fingers.release(id);
+            else
+                qFatal("unknown step %s", qPrintable(point));
+        }
 }
 
 // The white thin pen's disc at each "x y" given.
@@ -63,50 +63,32 @@ private slots:
         QTest::addColumn<QList<int>>("stillDown");  // fingers whose stroke goes on
         QTest::addColumn<int>("pressed");           // the mouse's stroke
 
-        QTest::newRow("two fingers down, moving, lifted in the order they came")
-            << "f1 10 10; f2 90 10; m1 20 10; m2 80 10; u1; u2; m1 30 10; m2 70 10"
-            << discsAt({"10 10", "90 10", "20 10", "80 10"}) << QList<int>{} << 0;
-        QTest::newRow("two fingers lifted in the other order")
-            << "f1 10 10; f2 90 10; m2 80 10; m1 20 10; u2; m1 25 10; m2 70 10; u1; m1 30 10"
-            << discsAt({"10 10", "90 10", "80 10", "20 10", "25 10"}) << QList<int>{} << 0;
-        QTest::newRow("one finger lifted while the others move on")
-            << "f4 0 0; f7 0 50; f9 0 90; u7; m4 10 0; m7 10 50; m9 10 90; m9 20 90"
-            << discsAt({"0 0", "0 50", "0 90", "10 0", "10 90", "20 90"}) << QList<int>{4, 9} << 0;
-        QTest::newRow("a cancel ends every finger's stroke and draws nothing")
-            << "f1 10 10; f2 20 20; f3 30 30; m2 25 25; cancel; m1 11 11; m2 22 22; m3 33 33"
+        // The scenarios the touch screen's test runs too.
+        for (const FingerScenario& s : fingerScenarios())
+            QTest::newRow(s.name) << QString::fromUtf8(s.steps) << discsAt(s.stamps) << s.stillDown << s.pressed;
+
+        // What a touch screen cannot report through Qt, the engine must
+        // still take calmly.
+        QTest::newRow("a lifted finger's motion draws nothing")
+            << "p1 10 10, p2 90 10; r1; m1 20 10, m2 80 10; r2; m2 70 10"
+            << discsAt({"10 10", "90 10", "80 10"}) << QList<int>{} << 0;
+        QTest::newRow("after a cancel no finger's motion draws")
+            << "p1 10 10, p2 20 20, p3 30 30; m2 25 25; cancel; m1 11 11, m2 22 22, m3 33 33"
             << discsAt({"10 10", "20 20", "30 30", "25 25"}) << QList<int>{} << 0;
-        QTest::newRow("after a cancel a new press starts a stroke again")
-            << "f1 10 10; cancel; f1 40 40; m1 50 50"
-            << discsAt({"10 10", "40 40", "50 50"}) << QList<int>{1} << 0;
-        QTest::newRow("a finger held still stamps once")
-            << "f3 60 60" << discsAt({"60 60"}) << QList<int>{3} << 0;
         QTest::newRow("motion of a finger that never came down draws nothing")
-            << "m5 10 10; f6 20 20; m5 30 30; u5; m6 40 40"
+            << "m5 10 10; p6 20 20; m5 30 30; r5; m6 40 40"
             << discsAt({"20 20", "40 40"}) << QList<int>{6} << 0;
         QTest::newRow("a finger reported down again stamps again and keeps its stroke")
-            << "f1 10 10; f1 20 20; m1 30 30"
+            << "p1 10 10; p1 20 20; m1 30 30"
             << discsAt({"10 10", "20 20", "30 30"}) << QList<int>{1} << 0;
         QTest::newRow("positions past the client area are stamped as reported")
-            << "f1 -300 99999; m1 -2000 -5" << discsAt({"-300 99999", "-2000 -5"}) << QList<int>{1} << 0;
-        QTest::newRow("ten fingers at once")
-            << "f0 0 0; f1 100 0; f2 200 0; f3 300 0; f4 400 0; f5 500 0; f6 600 0; f7 700 0; f8 800 0; f9 900 0;"
+            << "p1 -300 99999; m1 -2000 -5" << discsAt({"-300 99999", "-2000 -5"}) << QList<int>{1} << 0;
+        QTest::newRow("ten fingers held, some moving")
+            << "p0 0 0, p1 100 0, p2 200 0, p3 300 0, p4 400 0, p5 500 0, p6 600 0, p7 700 0, p8 800 0, p9 900 0;"
                "m9 900 9; m0 0 9; m5 500 9"
             << discsAt({"0 0", "100 0", "200 0", "300 0", "400 0", "500 0", "600 0", "700 0", "800 0", "900 0",
                         "900 9", "0 9", "500 9"})
             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 0;
-
-        // The mouse and the fingers: neither's release ends the other's stroke.
-        QTest::newRow("a finger lifted leaves the mouse's stroke on")
-            << "D 10 10; f1 50 50; u1; M 20 20; m1 60 60"
-            << discsAt({"10 10", "50 50", "20 20"}) << QList<int>{} << 1;
-        QTest::newRow("the mouse released leaves the finger's stroke on")
-            << "f1 50 50; D 10 10; U; M 20 20; m1 60 60"
-            << discsAt({"50 50", "10 10", "60 60"}) << QList<int>{1} << 0;
-        QTest::newRow("a cancel leaves the mouse's stroke on")
-            << "D 10 10; f1 50 50; cancel; M 20 20"
-            << discsAt({"10 10", "50 50", "20 20"}) << QList<int>{} << 1;
-        QTest::newRow("a finger down starts no mouse stroke")
-            << "f1 50 50; M 20 20" << discsAt({"50 50"}) << QList<int>{1} << 0;
     }
     void everyFingerDrawsItsOwnStroke()
     {
@@ -174,7 +156,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(int, draws);
         QCOMPARE(int(calls.count(QStringLiteral("FillColor rgb(125,125,125)"))), stampBlocks(pen));
-        for (const QString& script : {QStringLiteral("f3 1000 700"), QStringLiteral("D 1000 700")}) {
+        for (const QString& script : {QStringLiteral("p3 1000 700"), QStringLiteral("D 1000 700")}) {
             Rig<ConstantRandom> rig(0.5f);
             rig.state.pentype = std::int16_t(pen);
             rig.state.rainbowon = 1;
@@ -191,7 +173,7 @@ private slots:
     void aFingerMovingStampsItsCopiesAsTheMouseDoes_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::newRow("finger") << "f3 1000 700; m3 1200 2000; u3";
+        QTest::newRow("finger") << "p3 1000 700; m3 1200 2000; r3 1200 2000";
         QTest::newRow("mouse") << "D 1000 700; M 1200 2000; U";
     }
     void aFingerMovingStampsItsCopiesAsTheMouseDoes()
