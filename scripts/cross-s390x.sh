@@ -22,7 +22,7 @@ skip() { echo "s390x: SKIPPED: $*"; exit 77; }
 ensure_packages "${CROSS_HOST_PACKAGES[@]}" xvfb xauth xdotool x11-utils imagemagick openbox
 
 start=$SECONDS
-# Only the release and its updates: the security suite need not carry
+# Only the release and its updates: the security suite does not carry
 # s390x, and the native packages in the root must have the very versions
 # of the s390x ones beside them.
 ensure_root "$ROOT" amd64,s390x "bookworm bookworm-updates" \
