@@ -5,8 +5,11 @@
 # machine's, and on a private X server (this machine's, little-endian) the
 # colours it draws must read right from outside the program
 # (scripts/cross/colours.sh; screenshots in build-cross/s390x-shots/).
-# Not part of scripts/test.sh: see docs/testing.md.
-# Exits 77, having said why, when the s390x packages cannot be installed.
+# Only the program and the replay driver are built for s390x, and no test
+# suite runs there: the other architectures (scripts/cross.sh) cover those.
+# scripts/test.sh runs it after scripts/cross.sh.
+# Exits 77, having said why in one line, when it cannot run here: not root,
+# or the s390x packages cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -19,12 +22,12 @@ skip() { echo "s390x: SKIPPED: $*"; exit 77; }
 ensure_packages "${CROSS_HOST_PACKAGES[@]}" xvfb xauth xdotool x11-utils imagemagick openbox
 
 start=$SECONDS
-# Only the release and its updates: the security suite need not carry
+# Only the release and its updates: the security suite does not carry
 # s390x, and the native packages in the root must have the very versions
 # of the s390x ones beside them.
 ensure_root "$ROOT" amd64,s390x "bookworm bookworm-updates" \
-  "${CROSS_ROOT_PACKAGES[@]}" $(cross_target_packages s390x) ||
-  skip "mmdebstrap could not install the s390x packages (above; all it said is in $ROOT.log)"
+  "${CROSS_PROGRAM_ROOT_PACKAGES[@]}" $(cross_target_packages s390x) 2>/dev/null ||
+  skip "mmdebstrap could not install the s390x packages (what it said is in $ROOT.log)"
 echo "s390x root: $((SECONDS - start)) s"
 
 start=$SECONDS
@@ -35,6 +38,7 @@ start=$SECONDS
 cmake -S . -B build -DMOFUPARE_TOOLS=ON >/dev/null
 cmake --build build -j "$(build_jobs)" --target mofu_measure >/dev/null
 native=$(QT_QPA_PLATFORM=offscreen build/tools/mofu_measure replay)
+# The driver is built already (above): this configures and runs it.
 s390x=$(in_root "$ROOT" /src/scripts/cross/target.sh replay s390x)
 echo "s390x replay: ${s390x//$'\n'/, }"
 echo "s390x replay: $((SECONDS - start)) s"

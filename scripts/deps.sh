@@ -1,9 +1,21 @@
 # Shared by the scripts in this folder (sourced, not run).
 
-# The program carries its caption font; qt6-wayland lets it run natively on
-# a Wayland desktop. The platform headers build the tablet test. On X11 the
-# drawing surface writes to its window through libxcb itself.
-BUILD_PACKAGES=(cmake g++ make pkgconf libxcb1-dev libwayland-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland)
+# The source package's build dependencies, one name a line, as
+# debian/control's Build-Depends states them (the one list of them):
+# versions, architecture restrictions and alternatives left out.
+build_depends() {
+  awk '/^[^ \t]/ { on = /^Build-Depends:/ } on' "$(dirname "${BASH_SOURCE[0]}")/../debian/control" |
+    sed 's/^Build-Depends://' | tr ',' '\n' | sed 's/([^)]*)//g; s/\[[^]]*\]//g; s/|.*//; s/[[:space:]]//g' |
+    grep -v '^$'
+}
+
+# What the build needs from debian/control, less the Debian packaging's
+# own debhelper level (a virtual package; PACKAGING_TEST_PACKAGES has
+# debhelper), and the compiler, which Debian's builds take for granted. The
+# program carries its caption font; qt6-wayland lets it run natively on a
+# Wayland desktop.
+mapfile -t BUILD_PACKAGES < <(build_depends | grep -vx 'debhelper-compat')
+BUILD_PACKAGES=(g++ make "${BUILD_PACKAGES[@]}" qt6-qpa-plugins qt6-wayland)
 # The accessibility tests: a private session bus (dbus-run-session), the
 # AT-SPI bus and registry, an AT-SPI client in Python, and the screen
 # reader Orca with speech-dispatcher (its dummy voice); pgrep (procps) finds
@@ -75,16 +87,24 @@ build_jobs() {
 # (moc, rcc and the icon tool run there), the Debian package tools, ccache,
 # qemu-user for the tests, xdotool and the fonts the surface and app suites
 # expect (DESKTOP_TEST_PACKAGES); and for each target architecture, its
-# cross compiler and the package's build dependencies (debian/control).
+# cross compiler and the package's build dependencies (debian/control): its
+# libraries (the -dev packages) the target's, its tools (cmake, pkgconf)
+# the build machine's.
 CROSS_HOST_PACKAGES=(mmdebstrap)
 CROSS_ROOT_PACKAGES=(build-essential dpkg-dev debhelper cmake make pkgconf qt6-base-dev ccache qemu-user-static
                      xdotool fonts-dejavu-core fonts-ipafont-gothic)
+# The big-endian check (scripts/cross-s390x.sh) builds only the program and
+# the replay driver, and runs no test suite in its root: no Debian package
+# tools, no xdotool, one font.
+CROSS_PROGRAM_ROOT_PACKAGES=(build-essential dpkg-dev cmake make pkgconf qt6-base-dev ccache qemu-user-static
+                             fonts-dejavu-core)
 cross_target_packages() {  # ARCH
   local arch=$1 package
   echo "crossbuild-essential-$arch"
-  for package in libxcb1-dev libwayland-dev libfontconfig-dev qt6-base-dev qt6-base-private-dev; do
-    echo "$package:$arch"
+  for package in $(build_depends); do
+    [[ $package == *-dev ]] && echo "$package:$arch"
   done
+  return 0
 }
 
 # timed LABEL COMMAND...: runs the command and notes its wall-clock time;

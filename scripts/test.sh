@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's test command: builds everything and runs every test, then
 # the sanitizer build's and the fuzzers', then the arm64, i386 and armhf
-# builds' (docs/testing.md says what each part does and how to run a part
-# alone).
+# builds', and the colours of the big-endian s390x build on an X server of
+# the other byte order (docs/testing.md says what each part does and how to
+# run a part alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -45,3 +46,13 @@ timed "fuzz window" fuzz_target window "$FUZZ_SECONDS_PER_TARGET"
 
 # Its own parts' times are printed by it, above the totals.
 timed "cross" scripts/cross.sh
+
+# Where it cannot run (not root, or the mirror has no s390x packages for
+# it) it says so in one line and ends with 77; the rest of the command
+# stands.
+s390x_check() {
+  local status=0
+  scripts/cross-s390x.sh || status=$?
+  ((status == 77)) || return "$status"
+}
+timed "s390x" s390x_check

@@ -8,7 +8,9 @@
 #                                  in build-ARCH/ and run there (the surface
 #                                  and app ones on $DISPLAY)
 #   target.sh replay ARCH          the replay's picture hashes
-#   target.sh program ARCH         the program alone, build-ARCH/app/mofupare
+#   target.sh program ARCH         the program and the replay driver alone
+#                                  (build-ARCH/app/mofupare and
+#                                  build-ARCH/tools/mofu_measure), no tests
 # Foreign programs run under qemu-user, called by CMake
 # (CMAKE_CROSSCOMPILING_EMULATOR) or here; the kernel here has no binfmt_misc
 # to do it by itself. i386 runs natively where the kernel can.
@@ -70,11 +72,12 @@ case $action in
       make -C "$build/tests/$suite" -j "$jobs" >/dev/null
     done
     ctest --test-dir "$build/tests/engine" --output-on-failure
-    # The Wayland run needs weston, which the root does not have.
+    # The Wayland run needs weston, and the wide desktop's run an X server
+    # of its own, which the root does not have.
     if [[ -z $emulator ]]; then
-      ctest --test-dir "$build/tests/services" --output-on-failure -E wayland
+      ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$"
     else
-      ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|^tst_surfacewidget\$"
+      ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$|^tst_surfacewidget\$"
       surface_functions_but_processes | xargs $emulator "$build/tests/services/tst_surfacewidget"
     fi
     ctest --test-dir "$build/tests/app" --output-on-failure
@@ -86,7 +89,7 @@ case $action in
     ;;
   program)
     configure
-    make -C "$build" -j "$jobs" mofupare >/dev/null
+    make -C "$build" -j "$jobs" mofupare mofu_measure >/dev/null
     ;;
   *)
     echo "usage: $0 package ARCH FOLDER | tests ARCH | replay ARCH | program ARCH" >&2

@@ -1,4 +1,5 @@
 #include "services/x11/X11Edges.h"
+#include "services/x11/X11Visual.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -7,8 +8,6 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -37,21 +36,11 @@ std::uint32_t channel(int value, std::uint32_t mask)
 // colours in fixed masks (TrueColor); nothing for a colour map.
 std::optional<std::uint32_t> pixelOf(xcb_connection_t* c, std::uint32_t window, const QColor& colour)
 {
-    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    if (!attributes)
+    const xcb_visualtype_t* visual = x11visual::ofWindow(c, window);
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
         return std::nullopt;
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
-        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == attributes->visual) {
-                    if (v.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
-                        return std::nullopt;
-                    return channel(colour.red(), v.data->red_mask) | channel(colour.green(), v.data->green_mask)
-                        | channel(colour.blue(), v.data->blue_mask);
-                }
-    return std::nullopt;
+    return channel(colour.red(), visual->red_mask) | channel(colour.green(), visual->green_mask)
+        | channel(colour.blue(), visual->blue_mask);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/x11/X11Presenter.h"
 #include "services/x11/X11PixelOrder.h"
+#include "services/x11/X11Visual.h"
 
 #include <QRegion>
 
@@ -29,31 +30,23 @@ struct FreeReply {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
+// The server's own word on pixels: its setup, and the window's depth and
+// visual.
 bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
 {
-    const Owned<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    if (!attributes || !geometry || geometry->depth != 24)
+    const xcb_visualtype_t* visual = x11visual::ofWindow(c, window);
+    if (!geometry || !visual)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
-    const auto serverOrder = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? x11pixels::ByteOrder::LsbFirst
-                                                                                    : x11pixels::ByteOrder::MsbFirst;
-    if (!x11pixels::takesImagePixels(x11pixels::MachineOrder, serverOrder))
-        return false;
-    bool fourBytes = false;
+    std::uint8_t depth24BitsPerPixel = 0;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
         if (f.data->depth == 24)
-            fourBytes = f.data->bits_per_pixel == 32;
-    if (!fourBytes)
-        return false;
-    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
-        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == attributes->visual)
-                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000
-                        && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
-    return false;
+            depth24BitsPerPixel = f.data->bits_per_pixel;
+    const x11pixels::ServerPixels server{xcb_image_order_t(setup->image_byte_order), geometry->depth,
+                                         depth24BitsPerPixel, visual->_class, visual->red_mask,
+                                         visual->green_mask, visual->blue_mask};
+    return x11pixels::takesRgb32(server, x11pixels::MachineOrder);
 }
 
 } // namespace
@@ -135,7 +128,10 @@ constexpr std::size_t DirectRequestWords = 0xffff;
 
 bool X11Presenter::putDirect(const QImage& image, const std::vector<QRect>& rects)
 {
-    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+    // The request words below are written in this machine's order, which
+    // the server takes as the client's: only the little-endian layout is
+    // built here.
+    if constexpr (x11pixels::MachineOrder != XCB_IMAGE_ORDER_LSB_FIRST)
         return false;
     const QRect kept = image.rect() & WireLimit;
     std::size_t words = 0;

@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+
+#include <memory>
 
 // The menus and the About box without a mouse, as switch access and
 // screen-reader users reach them: Alt (Qt's own) or F10 leads into the
@@ -34,6 +37,17 @@ void typeKey(QWidget& window, Qt::Key key)
     if (!target)
         target = &window;
     QTest::keyClick(target, key);
+}
+
+// Whether the event loop got through everything queued before the call:
+// zero-time timers and posted events run in the order they were queued, so
+// once one queued now has run, so has any the program queued earlier (the
+// keyboard's highlight of a menu just shown, for one).
+bool queuedWorkDone()
+{
+    const auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, qApp, [ran] { *ran = true; });
+    return QTest::qWaitFor([ran] { return *ran; });
 }
 
 } // namespace
@@ -186,7 +200,7 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(colours->menuAction()).center());
         QTRY_VERIFY(colours->isVisible());
         // Past the moment the highlight would be made, had the keyboard opened it.
-        QTest::qWait(50);
+        QVERIFY(queuedWorkDone());
         QCOMPARE(colours->activeAction(), nullptr);
         colours->hide();
     }
@@ -204,7 +218,7 @@ private slots:
         QTest::mouseMove(bar, bar->actionGeometry(pens->menuAction()).center());
         QTRY_VERIFY(pens->isVisible());
         QTRY_VERIFY(!colours->isVisible());
-        QTest::qWait(50);
+        QVERIFY(queuedWorkDone());
         QCOMPARE(pens->activeAction(), nullptr);
         pens->hide();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestText.h"
 #include "app/Form1.h"
 #include "app/MenuTable.h"
 #include "app/form2.h"
@@ -14,19 +15,16 @@
 
 #include <memory>
 
-// A main window shown as the program shows it, Form_Load done.
+// A main window shown as the program shows it, Form_Load done. A window
+// that never shows fails the test function that asked for it (what it
+// checks next could not mean anything), not only a warning in the log.
 inline std::unique_ptr<Form1> shownForm1()
 {
     auto form = std::make_unique<Form1>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("the main window was never exposed");
+        QTest::qFail("the main window was never exposed", __FILE__, __LINE__);
     return form;
-}
-
-inline QString qs(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 inline QAction* itemAction(const Form1& form, std::string_view name)

@@ -6,11 +6,11 @@
 
 #include <QGlyphRun>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
 
-#include <algorithm>
 
 // The fonts that draw `text` when laid out as Qt lays out a caption, font
 // fallback included, in the order the layout used them.
@@ -23,25 +23,38 @@ inline QList<QGlyphRun> captionRuns(const QString& text, const QFont& font)
     return layout.glyphRuns();
 }
 
-// The characters of `text` that would show as empty boxes in `font`: every
-// glyph must be a real one (index 0 is the font's "missing" box) and every
-// character must be covered by a font that the layout actually used.
+// `text` as a label draws it in `font`, font fallback included: black on
+// white, on a canvas of a few lines' size.
+inline QImage drawnAlone(const QString& text, const QFont& font)
+{
+    const int line = QFontMetrics(font).height();
+    QImage image(line * 4, line * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+// The characters of `text` that would show as empty boxes in `font`, seen
+// on the screen rather than asked of the font: a character drawn alone
+// that comes out as the very picture of a code point no font has (plane
+// 16's last private-use character: the font's replacement box), or as
+// nothing at all, has no glyph.
 inline QString missingGlyphs(const QString& text, const QFont& font)
 {
-    QList<QRawFont> used;
-    bool boxSeen = false;
-    for (const QGlyphRun& run : captionRuns(text, font)) {
-        used << run.rawFont();
-        boxSeen = boxSeen || run.glyphIndexes().contains(0u);
-    }
+    const QImage box = drawnAlone(QString::fromUcs4(U"\U0010FFFD"), font);
+    QImage blank = box;
+    blank.fill(Qt::white);
     QString missing;
     for (const QChar c : text) {
-        const bool covered = std::any_of(used.cbegin(), used.cend(), [c](const QRawFont& f) { return f.supportsCharacter(c); });
-        if (!covered)
+        if (c.isSpace())
+            continue;
+        const QImage drawn = drawnAlone(QString(c), font);
+        if (drawn == box || drawn == blank)
             missing += c;
     }
-    if (boxSeen && missing.isEmpty())
-        missing = QStringLiteral("(a glyph 0)");
     return missing;
 }
 

@@ -1,6 +1,6 @@
 #include "AppRig.h"
 
-#include "InstalledIcon.h"
+#include "ReferenceIcons.h"
 #include "app/form2.h"
 
 #include <QFile>
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(box->maximumSize(), box->size());
         QImage icon = box->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         icon.setDevicePixelRatio(1.0);
-        QCOMPARE(icon, installedIcon(32));
+        QCOMPARE(icon, referenceIcon(32));
     }
 
     void controlsSitWhereTheTwipsSay_data()
@@ -212,7 +212,8 @@ private slots:
         QCOMPARE(box->Command1->text(), QStringLiteral("OK"));
         QImage image = box->Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         image.setDevicePixelRatio(1.0);
-        QCOMPARE(image, installedIcon(image.width()));
+        QVERIFY2(!referenceIcon(image.width()).isNull(), qPrintable(QStringLiteral("no %1 px icon").arg(image.width())));
+        QCOMPARE(image, referenceIcon(image.width()));
         QVERIFY(box->Label2->alignment() & Qt::AlignHCenter);
         for (const QLabel* left : {box->Label1, box->Label3, box->Label4})
             QVERIFY(left->alignment() & Qt::AlignLeft);

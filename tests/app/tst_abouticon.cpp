@@ -5,7 +5,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
-#include "desktop/IconPictures.h"
+#include "ReferenceIcons.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,12 +22,12 @@ bool closeWithOk(form2* box)
     return QTest::qWaitFor([&] { return guard.isNull(); });
 }
 
-// The colours the hand-drawn art uses, opaque ones only.
+// The colours the reference pictures use, opaque ones only.
 QSet<QRgb> artColours()
 {
     QSet<QRgb> colours;
-    for (int size : {16, 24, 32}) {
-        const QImage art = iconArt(size);
+    for (int size : referenceIconSizes()) {
+        const QImage art = referenceIcon(size);
         for (int y = 0; y < art.height(); ++y)
             for (int x = 0; x < art.width(); ++x)
                 if (qAlpha(art.pixel(x, y)) == 255)
@@ -72,7 +72,8 @@ private slots:
         QVERIFY(pixmap.width() <= devicePixels);
         if (dpr == 1.0 || dpr == 1.5 || dpr == 2.0)
             QCOMPARE(pixmap.width(), devicePixels);
-        QCOMPARE(pixelsOf(pixmap), crispIconPicture(devicePixels));
+        QVERIFY2(!referenceIcon(devicePixels).isNull(), qPrintable(QStringLiteral("no %1 px icon").arg(devicePixels)));
+        QCOMPARE(pixelsOf(pixmap), referenceIcon(devicePixels));
     }
 
     // What reaches the screen: every device pixel of Image1 as drawn is one
@@ -123,15 +124,36 @@ private slots:
         QCOMPARE(images.size(), 1);
     }
 
-    // The window icon offers every picture of the desktop's icon set.
+    // The window icon offers every picture of the desktop's icon set, each
+    // the reference picture of its size.
     void windowIconHasEveryPicture()
     {
         QList<QSize> sizes;
-        for (const IconPicture& picture : kIconPictures)
-            sizes << QSize(picture.size, picture.size);
+        for (int size : referenceIconSizes())
+            sizes << QSize(size, size);
+        QCOMPARE(sizes.size(), 8);
         QCOMPARE(programIcon().availableSizes(), sizes);
-        for (const IconPicture& picture : kIconPictures)
-            QCOMPARE(pixelsOf(programIcon().pixmap(QSize(picture.size, picture.size), 1.0)), iconPicture(picture));
+        for (const QSize& size : sizes)
+            QCOMPARE(pixelsOf(programIcon().pixmap(size, 1.0)), referenceIcon(size.width()));
+    }
+
+    // What a person sees in every reference picture, so that a new picture
+    // put there carelessly still has to look like the icon: clear corners,
+    // the black drawing area in the middle, a blue title bar near the top.
+    void referencePicturesLookLikeTheIcon()
+    {
+        for (int size : referenceIconSizes()) {
+            const QImage icon = referenceIcon(size);
+            QCOMPARE(icon.size(), QSize(size, size));
+            const int last = size - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+                QVERIFY2(qAlpha(icon.pixel(corner)) == 0, qPrintable(QStringLiteral("%1 px: corner not clear").arg(size)));
+            QCOMPARE(icon.pixel(size / 2, size / 2), qRgb(0, 0, 0));
+            bool blueBar = false;
+            for (int x = 0; x < size; ++x)
+                blueBar = blueBar || (qBlue(icon.pixel(x, size / 8)) > 100 && qRed(icon.pixel(x, size / 8)) < 60);
+            QVERIFY2(blueBar, qPrintable(QStringLiteral("%1 px: no blue title bar").arg(size)));
+        }
     }
 };
 

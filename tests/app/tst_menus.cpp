@@ -1,8 +1,5 @@
 #include "AppRig.h"
 
-#include "state/Colors.h"
-#include "state/RandomSource.h"
-
 #include <optional>
 
 namespace {
@@ -93,16 +90,11 @@ const MenuRow& presetFor(ItemGroup group, const MenuRow& chosen)
     }
 }
 
-// The colour the first rainbow stamp block draws from the program's own
-// random sequence.
-QString firstRainbowColour()
-{
-    FixedStartRandom random;
-    const float red = random.next();
-    const float green = random.next();
-    const float blue = random.next();
-    return QStringLiteral("%1,%2,%3").arg(levelFromRandom(red)).arg(levelFromRandom(green)).arg(levelFromRandom(blue));
-}
+// The colour the first rainbow stamp block draws: the first three values of
+// std::mt19937 with its default seed (3499211612, 581869302, 3890346734, as
+// the C++ standard's engine gives them everywhere), each taken as its top
+// 24 bits over 2^24 and times 250, rounded: 203.68, 33.87, 226.45.
+const QString FirstRainbowColour = QStringLiteral("204,34,226");
 
 void optionRows()
 {
@@ -228,7 +220,7 @@ private slots:
             if (row.group == ItemGroup::Colour)
                 QTest::newRow(row.name.data())
                     << qs(row.name)
-                    << (row.value == 1 ? firstRainbowColour()
+                    << (row.value == 1 ? FirstRainbowColour
                                        : QStringLiteral("%1,%2,%3").arg(effectOf(row.name)->red).arg(effectOf(row.name)->green).arg(effectOf(row.name)->blue));
     }
     void nextStampHasTheChosenColour()
@@ -260,8 +252,8 @@ private slots:
         const QPoint at(30, 40);
         clickSurface(*form, at);
         const Module1& s = form->state();
-        QCOMPARE(QStringLiteral("%1,%2,%3").arg(s.redval).arg(s.greenval).arg(s.blueval), firstRainbowColour());
-        QCOMPARE(rgbText(surfacePixel(*form, at)), firstRainbowColour());
+        QCOMPARE(QStringLiteral("%1,%2,%3").arg(s.redval).arg(s.greenval).arg(s.blueval), FirstRainbowColour);
+        QCOMPARE(rgbText(surfacePixel(*form, at)), FirstRainbowColour);
     }
 };
 

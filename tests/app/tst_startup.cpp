@@ -1,6 +1,7 @@
 #include "AppRig.h"
 
 #include "InstalledIcon.h"
+#include "ReferenceIcons.h"
 
 // The main window as it is created and as Form_Load leaves it.
 class TestStartup : public QObject {
@@ -61,24 +62,26 @@ private slots:
         QCOMPARE(surface->geometry().top(), form->menuBar()->geometry().bottom() + 1);
     }
 
-    // The window's icon is the one installed for the desktop, at every
-    // installed size, pixel for pixel.
+    // The window's icon and the icons installed for the desktop are the
+    // reference pictures, at every size, pixel for pixel.
     void captionAndIcon()
     {
         const Form1 form;
         QCOMPARE(form.windowTitle(), QStringLiteral("もふぱれ"));
-        const QList<int> sizes = installedIconSizes();
-        QVERIFY2(sizes.contains(32), "the build installs no 32 px icon");
+        const QList<int> sizes = referenceIconSizes();
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+        QCOMPARE(installedIconSizes(), sizes);
         QList<QSize> offered;
         for (int size : sizes)
             offered << QSize(size, size);
         QCOMPARE(form.windowIcon().availableSizes(), offered);
         for (int size : sizes) {
-            const QImage installed = installedIcon(size);
-            QVERIFY(!installed.isNull());
+            const QImage reference = referenceIcon(size);
+            QVERIFY(!reference.isNull());
             QImage icon = form.windowIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             icon.setDevicePixelRatio(1.0);
-            QCOMPARE(icon, installed);
+            QVERIFY2(icon == reference, qPrintable(QStringLiteral("the window's %1 px icon").arg(size)));
+            QVERIFY2(installedIcon(size) == reference, qPrintable(QStringLiteral("the installed %1 px icon").arg(size)));
         }
     }
 };

@@ -28,11 +28,12 @@ start_program() {  # width height
 # Sizes the whole window and finds the drawing surface in it.
 resize_window() {  # width height
   xdotool windowsize --sync "$main" "$1" "$2" || true
-  settle
-  local X Y WIDTH HEIGHT
-  client_geometry "$main"
-  [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] || fail "window is ${WIDTH}x$HEIGHT, not $1x$2"
+  eventually client_size_is "$1" "$2" || fail "window is ${WIDTH}x$HEIGHT, not $1x$2"
   find_surface "$main"
+}
+client_size_is() {  # width height
+  client_geometry "$main"
+  [[ $WIDTH == "$1" && $HEIGHT == "$2" ]]
 }
 
 choose_thick_disc()     { choose 2 0 2; }
@@ -50,6 +51,28 @@ client_shot() {  # name
 client_pixel() {  # x y, in the client area
   convert "$shots/screen.png" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
 }
+# Whether a pixel of the client area is white in a fresh screenshot (named).
+shows_white() {  # name x y
+  client_shot "$1"
+  [[ $(client_pixel "$2" "$3") == "$white" ]]
+}
+
+# Whether a fresh screenshot of the client area equals its own left-right
+# and up-down mirror images, with the whole stroke there: the same as the
+# look before (nothing more is coming) and more than 400 pixels drawn. Sets
+# flop, flip and drawn.
+symmetric() {  # name
+  flop=? flip=? drawn=?
+  [[ -f $shots/$1.png ]] && mv "$shots/$1.png" "$shots/$1-before.png"
+  client_shot "$1"
+  [[ -f $shots/$1-before.png && $(differing_pixels "$shots/$1.png" "$shots/$1-before.png") == 0 ]] || return 1
+  convert "$shots/$1.png" -flop "$shots/$1-flop.png"
+  convert "$shots/$1.png" -flip "$shots/$1-flip.png"
+  flop=$(differing_pixels "$shots/$1.png" "$shots/$1-flop.png")
+  flip=$(differing_pixels "$shots/$1.png" "$shots/$1-flip.png")
+  drawn=$(count_colour "$shots/$1.png" "$white")
+  [[ $flop == 0 && $flip == 0 ]] && ((drawn > 400))
+}
 
 # 1. Mirrors in both directions: the picture equals its own left-right and
 # up-down mirror images to the pixel, with the client area's width and
@@ -61,13 +84,8 @@ for size in 400x300 401x301; do
     choose_mirror_both
     drag 20 30 45 38 70 52 95 60 120 61 140 90 150 110 30 100 -40 70
     name="mirror-$pen-${cw}x$ch"
-    client_shot "$name"
-    convert "$shots/$name.png" -flop "$shots/$name-flop.png"
-    convert "$shots/$name.png" -flip "$shots/$name-flip.png"
-    [[ $(differing_pixels "$shots/$name.png" "$shots/$name-flop.png") == 0 ]] || fail "$name is not its left-right mirror image"
-    [[ $(differing_pixels "$shots/$name.png" "$shots/$name-flip.png") == 0 ]] || fail "$name is not its up-down mirror image"
-    drawn=$(count_colour "$shots/$name.png" "$white")
-    (( drawn > 400 )) || fail "$name drew only $drawn pixels"
+    eventually symmetric "$name" ||
+      fail "$name: left-right $flop, up-down $flip pixels differ from its mirror images; $drawn pixels drawn"
     echo "ok: $name symmetric, $drawn pixels"
   done
 done
@@ -85,32 +103,41 @@ expect_square() {  # image centre-x centre-y (pixels) what
   local fx nx fy ny
   read -r fx nx <<<"$(span "$2")"
   read -r fy ny <<<"$(span "$3")"
-  [[ $(count_colour "$1" "$white" "$nx" "$ny" "$fx" "$fy") == $((nx * ny)) ]] || fail "$4 is not a full square at $fx,$fy"
+  [[ $(count_colour "$1" "$white" "$nx" "$ny" "$fx" "$fy") == $((nx * ny)) ]] || { wrong="$4 is not a full square at $fx,$fy"; return 1; }
   expected_total=$((expected_total + nx * ny))
+}
+# The square under the pointer at 20,30 and its three copies, full, and
+# nothing else. Sets wrong when not.
+four_squares() {
+  client_shot shift
+  expected_total=0
+  expect_square "$shots/shift.png" 20.5 30.5 "the square under the pointer" &&
+    expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the diagonal copy" &&
+    expect_square "$shots/shift.png" 20.5 "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the copy below" &&
+    expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" 30.5 "the copy to the right" || return 1
+  total=$(count_colour "$shots/shift.png" "$white")
+  [[ $total == "$expected_total" ]] || { wrong="shifted squares drew $total pixels, not $expected_total"; return 1; }
 }
 start_program 401 301
 choose_square
 choose_shift_both
 click 20 30
-client_shot shift
-expected_total=0
 half_w=$(awk -v w="$cw" 'BEGIN { print w / 2 }')
 half_h=$(awk -v h="$ch" 'BEGIN { print h / 2 }')
-expect_square "$shots/shift.png" 20.5 30.5 "the square under the pointer"
-expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the diagonal copy"
-expect_square "$shots/shift.png" 20.5 "$(awk -v a=30.5 -v b="$half_h" 'BEGIN { print a + b }')" "the copy below"
-expect_square "$shots/shift.png" "$(awk -v a=20.5 -v b="$half_w" 'BEGIN { print a + b }')" 30.5 "the copy to the right"
-[[ $(count_colour "$shots/shift.png" "$white") == "$expected_total" ]] || fail "shifted squares drew outside their places"
+eventually four_squares || fail "$wrong"
 # Near the bottom-right corner: the copies fall beyond the edges and are cut
 # off; only the clipped square under the pointer is added.
 first_event=$expected_total
 click $((cw - 3)) $((ch - 3))
-client_shot shift-corner
 read -r fx nx <<<"$(span $((cw - 3)).5)"
 read -r fy ny <<<"$(span $((ch - 3)).5)"
 visible=$(( (cw - fx) * (ch - fy) ))
-total=$(count_colour "$shots/shift-corner.png" "$white")
-[[ $total == $((first_event + visible)) ]] || fail "the corner click added $((total - first_event)) pixels, not the $visible of its clipped square"
+corner_added() {
+  client_shot shift-corner
+  total=$(count_colour "$shots/shift-corner.png" "$white")
+  [[ $total == $((first_event + visible)) ]]
+}
+eventually corner_added || fail "the corner click added $((total - first_event)) pixels, not the $visible of its clipped square"
 echo "ok: shifted copies in place, clipped at the edges"
 
 # 3. After a resize the next stamp mirrors about the new centre line, and
@@ -119,16 +146,13 @@ start_program 400 300
 choose_thick_disc
 choose_mirror_sides
 click 30 40
-client_shot resize-1
-[[ $(client_pixel $((cw - 1 - 30)) 40) == "$white" ]] || fail "no mirror copy at the first size"
+eventually shows_white resize-1 $((cw - 1 - 30)) 40 || fail "no mirror copy at the first size"
 first_width=$cw
 resize_window 301 251
 click 50 60
-client_shot resize-2
 (( first_width - 1 - 30 >= cw )) || fail "the first copy should lie beyond the smaller window"
-[[ $(client_pixel $((cw - 1 - 50)) 60) == "$white" ]] || fail "the copy after the resize is not mirrored about the new centre"
+eventually shows_white resize-2 $((cw - 1 - 50)) 60 || fail "the copy after the resize is not mirrored about the new centre"
 resize_window 400 300
-client_shot resize-3
-[[ $(client_pixel $((first_width - 1 - 30)) 40) == "$white" ]] || fail "the first mirror copy did not come back when the window grew"
+eventually shows_white resize-3 $((first_width - 1 - 30)) 40 || fail "the first mirror copy did not come back when the window grew"
 [[ $(client_pixel 30 40) == "$white" ]] || fail "the first stamp moved"
 echo "PASS: mirrored and shifted copies, resize"

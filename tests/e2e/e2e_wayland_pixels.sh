@@ -32,9 +32,23 @@ slowly() {
 # the pointer moved away from it (weston draws the pointer into its output).
 shot() {  # name
   xdotool mousemove $((cx + 500)) $((cy + 300))
-  settle
   import -window root "$shots/screen.png"
   convert "$shots/screen.png" -crop "260x140+$cx+$cy" +repage "$shots/$1.png"
+}
+# The reference, once the strokes have all reached the screen: the red
+# stroke, drawn last, is there and the look holds still from one shot to
+# the next.
+x11_at_rest() {
+  [[ -f $shots/x11.png ]] && mv "$shots/x11.png" "$shots/x11-before.png"
+  shot x11
+  [[ -f $shots/x11-before.png && $(differing_pixels "$shots/x11.png" "$shots/x11-before.png") == 0 ]] &&
+    (($(count_colour "$shots/x11.png" '#FA0000') > 500))
+}
+# The Wayland run shows what X11 showed, once its strokes are all there.
+like_x11() {
+  shot wayland
+  differ=$(differing_pixels "$shots/x11.png" "$shots/wayland.png")
+  [[ $differ == 0 ]]
 }
 
 # On X11, as the reference.
@@ -42,9 +56,8 @@ launch_program
 activate "$main"
 find_surface "$main"
 strokes
-shot x11
+eventually x11_at_rest || fail "the strokes never came to rest on X11 with the red stroke there"
 stop_program
-[[ $(count_colour "$shots/x11.png" '#FA0000') -gt 500 ]] || fail "the red stroke is not there on X11"
 
 # On Wayland. Weston's window goes unmanaged: under a window manager's
 # frame, weston's X11 output misplaces the pointer by the frame's size.
@@ -89,11 +102,10 @@ done
 cx=$output_left cy=$((output_top + menu))
 settle
 strokes
-shot wayland
+differ=?
+eventually like_x11 || fail "$differ pixels differ between X11 and Wayland (see $shots/x11.png, $shots/wayland.png)"
 if grep -q 'wl_display@[0-9]*\.error' "$shots/wayland.protocol.log"; then
   fail "the compositor reported a protocol error: $(grep 'wl_display@[0-9]*\.error' "$shots/wayland.protocol.log" | head -n1)"
 fi
 
-differ=$(differing_pixels "$shots/x11.png" "$shots/wayland.png")
-[[ $differ == 0 ]] || fail "$differ pixels differ between X11 and Wayland (see $shots/x11.png, $shots/wayland.png)"
 echo "PASS: the strokes show the same pixels on X11 and on Wayland"

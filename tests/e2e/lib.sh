@@ -30,7 +30,24 @@ start_e2e() {
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A pause between bursts of input, so that a menu or window manager has
+# opened what the next keys need. No check of the screen relies on it:
+# those wait with `eventually`.
 settle() { sleep 0.4; }
+
+# What the program draws reaches the screen a frame or more after the
+# events that made it, later still on a busy machine: a check of the screen
+# (a command that takes its own fresh screenshot) is tried again until it
+# holds, for up to E2E_PATIENCE seconds (20 unless set). Returns the
+# check's last status, so a check that never holds fails the script.
+#   usage: eventually CHECK [ARG...]
+eventually() {
+  local deadline=$((SECONDS + ${E2E_PATIENCE:-20}))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
 
 # Windows are found by their title as the program writes it in
 # _NET_WM_NAME, compared byte for byte: that is UTF-8 whatever the locale.

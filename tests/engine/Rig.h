@@ -2,6 +2,7 @@
 
 #include "RecordingSurface.h"
 #include "ScriptedRandom.h"
+#include "TestText.h"
 #include "state/Colors.h"
 #include "state/Module1.h"
 #include "stroke/StampContext.h"
@@ -27,11 +28,3 @@ struct Rig {
     Random random;
     StampContext ctx{state, surface, random};
 };
-
-inline QStringList toQt(const std::vector<std::string>& lines)
-{
-    QStringList out;
-    for (const auto& l : lines)
-        out << QString::fromStdString(l);
-    return out;
-}

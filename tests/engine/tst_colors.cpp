@@ -1,9 +1,38 @@
 #include "Rig.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+
+namespace {
+
+// Run as `tst_colors --print-fixed-start-random`, the test prints this many
+// values of a fresh FixedStartRandom, each as its count of 2^-24 steps.
+constexpr int ValuesPerRun = 1000;
+const char PrintRandomArgument[] = "--print-fixed-start-random";
+
+int printFixedStartRandom()
+{
+    FixedStartRandom random;
+    for (int i = 0; i < ValuesPerRun; ++i)
+        std::printf("%.0f\n", double(random.next()) * 0x1p24);
+    return 0;
+}
+
+QStringList valuesOfAnotherRun()
+{
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PrintRandomArgument)});
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return {QStringLiteral("the run failed: ") + run.errorString()};
+    return QString::fromLatin1(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
 
 class TestColors : public QObject {
     Q_OBJECT
@@ -77,12 +106,17 @@ private slots:
         QCOMPARE(toQt(rig.surface.calls), QStringList{"FillColor rgb(62,125,188)"});
     }
 
+    // Two runs of the program are two processes: each prints the values its
+    // own FixedStartRandom gives, and the lists must be equal, beginning
+    // with std::mt19937's first outputs for its default seed (3499211612,
+    // 581869302, 3890346734), top 24 bits over 2^24.
     void fixedStartRandomRepeatsAcrossRuns()
     {
-        FixedStartRandom first;
-        FixedStartRandom second;
-        for (int i = 0; i < 1000; ++i)
-            QCOMPARE(first.next(), second.next());
+        const QStringList first = valuesOfAnotherRun();
+        const QStringList second = valuesOfAnotherRun();
+        QCOMPARE(first.size(), ValuesPerRun);
+        QCOMPARE(second, first);
+        QCOMPARE(first.mid(0, 3), (QStringList{"13668795", "2272926", "15196666"}));
     }
 
     // Each value is a whole number of 2^-24 steps below 1, so 250 r never
@@ -106,5 +140,12 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestColors)
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], PrintRandomArgument) == 0)
+        return printFixedStartRandom();
+    QCoreApplication app(argc, argv);  // applicationFilePath, for the second run
+    TestColors test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_colors.moc"

@@ -1,3 +1,4 @@
+#include "PenFacts.h"
 #include "Rig.h"
 #include "stroke/Pens.h"
 
@@ -12,21 +13,20 @@ struct PenRule {
     int pentype;
     const char* name;
     const char* shapeKind;  // first word of the recorded call
-    int blocks;             // stamp blocks per event
     int (*shapes)(int k);   // shapes per event with k copies per block
     int (*draws)(int k);    // random values per event, rainbow off
 };
 
 const PenRule kRules[] = {
-    {1, "thin disc", "Circle", 1, [](int k) { return 1 + k; }, [](int) { return 0; }},
-    {2, "normal disc", "Circle", 1, [](int k) { return 1 + k; }, [](int) { return 0; }},
-    {3, "big disc", "Circle", 1, [](int k) { return 1 + k; }, [](int) { return 0; }},
-    {4, "huge disc", "Circle", 1, [](int k) { return 1 + k; }, [](int) { return 0; }},
-    {5, "square", "Box", 1, [](int k) { return 1 + k; }, [](int) { return 0; }},
-    {6, "star", "Line", 1, [](int k) { return 4 * (1 + k); }, [](int) { return 0; }},
-    {7, "spray", "Circle", 8, [](int k) { return 8 * (1 + k); }, [](int k) { return 16 * (1 + k); }},
-    {8, "zigzag", "Line", 2, [](int k) { return 3 + 2 * k; }, [](int k) { return 6 + 4 * k; }},
-    {9, "bubbles", "Circle", 5, [](int k) { return 5 * (1 + k); }, [](int k) { return 15 * (1 + k); }},
+    {1, "thin disc", "Circle", [](int k) { return 1 + k; }, [](int) { return 0; }},
+    {2, "normal disc", "Circle", [](int k) { return 1 + k; }, [](int) { return 0; }},
+    {3, "big disc", "Circle", [](int k) { return 1 + k; }, [](int) { return 0; }},
+    {4, "huge disc", "Circle", [](int k) { return 1 + k; }, [](int) { return 0; }},
+    {5, "square", "Box", [](int k) { return 1 + k; }, [](int) { return 0; }},
+    {6, "star", "Line", [](int k) { return 4 * (1 + k); }, [](int) { return 0; }},
+    {7, "spray", "Circle", [](int k) { return 8 * (1 + k); }, [](int k) { return 16 * (1 + k); }},
+    {8, "zigzag", "Line", [](int k) { return 3 + 2 * k; }, [](int k) { return 6 + 4 * k; }},
+    {9, "bubbles", "Circle", [](int k) { return 5 * (1 + k); }, [](int k) { return 15 * (1 + k); }},
 };
 
 int copiesPerBlock(int mode)
@@ -55,10 +55,11 @@ private slots:
             for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, -3})
                 for (bool rainbow : {false, true}) {
                     const int k = copiesPerBlock(mode);
-                    const int rainbowDraws = rainbow ? 3 * pen.blocks : 0;
+                    const int blocks = stampBlocks(pen.pentype);
+                    const int rainbowDraws = rainbow ? 3 * blocks : 0;
                     QTest::addRow("%s, mode %d, rainbow %s", pen.name, mode, rainbow ? "on" : "off")
                         << pen.pentype << mode << rainbow << QString::fromLatin1(pen.shapeKind) << pen.shapes(k)
-                        << pen.draws(k) + rainbowDraws << (rainbow ? pen.blocks : 0);
+                        << pen.draws(k) + rainbowDraws << (rainbow ? blocks : 0);
                 }
     }
     void oneEventDrawsAndDrawsRandomAsTheRulesSay()

@@ -1,3 +1,4 @@
+#include "PenFacts.h"
 #include "Rig.h"
 #include "stroke/Pens.h"
 
@@ -216,7 +217,7 @@ private slots:
         rig.state.magicmode = static_cast<std::int16_t>(mode);
         penstamp(rig.ctx, 1000, 700);
 
-        const int blocks = pentype == 7 ? 8 : 5;
+        const int blocks = stampBlocks(pentype);
         QStringList expected;
         for (int i = 0; i < blocks; ++i)
             expected << block;
@@ -248,11 +249,9 @@ private slots:
     {
         QTest::addColumn<int>("pentype");
         QTest::addColumn<int>("blocks");
-        QTest::newRow("square") << 5 << 1;
-        QTest::newRow("star") << 6 << 1;
-        QTest::newRow("spray") << 7 << 8;
-        QTest::newRow("zigzag") << 8 << 2;
-        QTest::newRow("bubbles") << 9 << 5;
+        for (const PenFacts& pen : kPenFacts)
+            if (pen.pentype >= 5)  // the shaped pens (a disc block is one circle)
+                QTest::newRow(pen.name) << pen.pentype << pen.blocks;
     }
     void rainbowBlocksShareOneColourAndEachBlockRerolls()
     {

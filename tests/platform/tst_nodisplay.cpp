@@ -1,4 +1,6 @@
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -115,14 +117,40 @@ private slots:
     }
 
     // The offscreen platform has no screen at all, yet the program starts
-    // and waits for events like on a desktop: it is still running when the
-    // test ends it, and has said nothing about a missing desktop.
-    void offscreenPlatformStillRuns()
+    // and waits for events like on a desktop: Qt's own painting log says
+    // that it painted its main window, it is still running a while after,
+    // and it has said nothing about a missing desktop.
+    void offscreenPlatformPaintsItsWindowAndWaits()
     {
         QVERIFY(runtimeDir.isValid());
-        const Finished finished = runProgram({{"QT_QPA_PLATFORM", "offscreen"}}, runtimeDir.path(), 1500 /*ms*/);
-        QVERIFY2(!finished.exited, qPrintable("the program ended: " + finished.standardError));
-        QVERIFY(!finished.standardError.contains(QStringLiteral("mofupare:")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : DisplayVariables)
+            environment.remove(variable);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(QStringLiteral(MOFUPARE_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+        QString standardError;
+        const auto read = [&] {
+            standardError += QString::fromUtf8(program.readAllStandardError());
+            return standardError;
+        };
+        // "Flushing QRegion(0,0 452x284) of Form1(0x...)": the window's
+        // picture handed to the platform.
+        const QRegularExpression flushed(QStringLiteral("Flushing QRegion\\([^)]*\\) of Form1\\("));
+        const QDeadlineTimer patience(60000);
+        while (!read().contains(flushed) && program.state() == QProcess::Running && !patience.hasExpired())
+            program.waitForReadyRead(100);
+        QVERIFY2(standardError.contains(flushed), qPrintable("the main window was never painted: " + standardError.right(2000)));
+        QVERIFY2(!program.waitForFinished(1000), qPrintable("the program ended after painting: " + read().right(2000)));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(!read().contains(QStringLiteral("mofupare:")), qPrintable(standardError.right(2000)));
     }
 };
 

@@ -1,7 +1,5 @@
 #include "AppRig.h"
-
-#include <QPointingDevice>
-#include <qpa/qwindowsysteminterface.h>
+#include "SyntheticTouch.h"
 
 #include <functional>
 
@@ -33,21 +31,11 @@ Pointer finger(SurfaceWidget* surface)
     };
 }
 
-QPointingDevice* registeredStylus()
-{
-    auto* stylus = new QPointingDevice(QStringLiteral("test stylus"), 4242, QInputDevice::DeviceType::Stylus,
-                                       QPointingDevice::PointerType::Pen,
-                                       QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                                       1, 3);
-    QWindowSystemInterface::registerInputDevice(stylus);
-    return stylus;
-}
-
 // A stylus on a tablet: the tip pressed is the left button, lifting it
 // leaves no button down, as a tablet driver reports them.
 Pointer stylus(SurfaceWidget* surface)
 {
-    static QPointingDevice* const tablet = registeredStylus();
+    QPointingDevice* const tablet = tabletStylus();
     const auto send = [=](QPoint p, Qt::MouseButtons buttons, qreal pressure) {
         QWidget* top = surface->window();
         const QPointF local = surface->mapTo(top, QPointF(p));

@@ -3,6 +3,7 @@
 // way the magic modes do it, mapped through TwipFrame like the surface does,
 // and the pixels compared with the mirrored pixels of the original.
 
+#include "MagicMirror.h"
 #include "RasterCanvas.h"
 #include "services/drawing/TwipFrame.h"
 
@@ -17,12 +18,6 @@ struct Shape {
     enum Kind { Disc, Box, Segment } kind;
     float x1, y1, x2, y2; // a disc uses (x1, y1) and radius x2
 };
-
-// The magic modes' mirror, in double from single, handed back in single.
-float mirrored(float size, float v)
-{
-    return float(double(size) / 2 + (double(size) / 2 - double(v)));
-}
 
 // Whether `m` is the exact mirror image of `v`: the rounding to single can
 // break it for positions far from the centre, and then there is nothing the
@@ -189,8 +184,8 @@ private slots:
             for (int n = 0; n < positionsPerPen; ++n) {
                 const float x = position(W);
                 const float y = position(H);
-                const float mx = mirrored(W, x);
-                const float my = mirrored(H, y);
+                const float mx = mirroredTwips(W, x);
+                const float my = mirroredTwips(H, y);
                 // Random parts are drawn once and shared, so the copies are true
                 // mirror images of the shape, not fresh draws.
                 const auto shapeSeed = random();
@@ -263,8 +258,8 @@ private slots:
             RasterCanvas original(widthPx, heightPx, clip), acrossX(widthPx, heightPx, clip),
                 acrossY(widthPx, heightPx, clip);
             draw(original, frame, {Shape::Segment, x1, y1, x2, y2});
-            const float a[] = {mirrored(frame.width, x1), mirrored(frame.width, x2)};
-            const float b[] = {mirrored(frame.height, y1), mirrored(frame.height, y2)};
+            const float a[] = {mirroredTwips(frame.width, x1), mirroredTwips(frame.width, x2)};
+            const float b[] = {mirroredTwips(frame.height, y1), mirroredTwips(frame.height, y2)};
             if (!exactMirror(frame.width, x1, a[0]) || !exactMirror(frame.width, x2, a[1])
                 || !exactMirror(frame.height, y1, b[0]) || !exactMirror(frame.height, y2, b[1]))
                 continue;

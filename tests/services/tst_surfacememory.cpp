@@ -33,16 +33,17 @@ class TestSurfaceMemory : public QObject {
 private slots:
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
+    // The bound the ctest definition expects on its X server
+    // (MOFU_EXPECTED_BOUND, WIDTHxHEIGHT): 4096 x 4096, the ceiling, on the
+    // test command's 1024 x 768 screen; 5000 x 4096 on a 5000 x 800 one,
+    // whose width passes the ceiling.
     void boundCoversTheDesktopAndTheCeiling()
     {
+        const QStringList expected = qEnvironmentVariable("MOFU_EXPECTED_BOUND").split(u'x');
+        if (expected.size() != 2)
+            QSKIP("MOFU_EXPECTED_BOUND names no bound (the ctest definitions set it)");
         SurfaceWidget widget;
-        const QSize bound = sizeOf(widget.keptPicture().bound());
-        QVERIFY(bound.width() >= Picture::CeilingPerSide);
-        QVERIFY(bound.height() >= Picture::CeilingPerSide);
-        const QScreen* screen = widget.screen();
-        QVERIFY(screen);
-        QVERIFY(bound.width() >= screen->virtualGeometry().width() * screen->devicePixelRatio());
-        QVERIFY(bound.height() >= screen->virtualGeometry().height() * screen->devicePixelRatio());
+        QCOMPARE(sizeOf(widget.keptPicture().bound()), QSize(expected[0].toInt(), expected[1].toInt()));
     }
 
     // Wide first, then tall: a grow-only image that followed each side on
@@ -52,8 +53,10 @@ private slots:
     {
         SurfaceWidget widget;
         widget.resize(200, 100);
-        const double tpp = widget.twipsPerPixel();
-        const auto twips = [tpp](int pixel) { return float((pixel + 0.5) * tpp); };
+        // 1440 twips an inch over 96 dots an inch, the X servers' logical DPI.
+        constexpr double tpp = 15;
+        QCOMPARE(widget.twipsPerPixel(), tpp);
+        const auto twips = [](int pixel) { return float((pixel + 0.5) * tpp); };
         widget.FillColor(Red);
         widget.Circle(twips(40), twips(30), 150, Red);
         widget.FillColor(Green);

@@ -1,83 +1,108 @@
 // The X11 presenter copies the image's pixels to the server byte for byte,
-// so it may do so only where the server reads them as the machine holds
-// them. Both byte orders are inputs here, so every machine checks all four
-// pairings, the big-endian machine beside a little-endian server included.
+// so it may do so only where the server reads them as the image means them:
+// the decision it makes from the server's setup values and this machine's
+// byte order. Both byte orders are inputs here, so every machine checks
+// every pairing, the big-endian machine beside a little-endian server
+// included.
 
 #include "services/x11/X11PixelOrder.h"
 
 #include <QtTest>
 
-using x11pixels::ByteOrder;
+#include <cstring>
 
-Q_DECLARE_METATYPE(ByteOrder)
+Q_DECLARE_METATYPE(xcb_image_order_t)
 
 namespace {
 
-// Colours as the image holds them (0xffRRGGBB) and as a person should see
-// them: the program's black, white, red and blue.
-constexpr std::uint32_t Held[] = {0xff000000, 0xfffafafa, 0xfffa0000, 0xff0000fa};
+constexpr xcb_image_order_t Lsb = XCB_IMAGE_ORDER_LSB_FIRST;
+constexpr xcb_image_order_t Msb = XCB_IMAGE_ORDER_MSB_FIRST;
+
+// A visual's class, as the protocol numbers them.
+constexpr int TrueColor = 4;
+constexpr int DirectColor = 5;
+constexpr int PseudoColor = 3;
+
+struct Masks {
+    std::uint32_t red, green, blue;
+};
+constexpr Masks Rgb{0xff0000, 0x00ff00, 0x0000ff};
+constexpr Masks Bgr{0x0000ff, 0x00ff00, 0xff0000};
+constexpr Masks Rgb565{0xf800, 0x07e0, 0x001f};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Masks)
 
 class TestX11ByteOrder : public QObject {
     Q_OBJECT
 
 private slots:
-    // What a server shows of pixels copied as they lie in memory: right
-    // where the orders agree; where they differ, the colours a big-endian
-    // machine showed on a little-endian X server.
-    void copiedPixelsAsTheServerReadsThem_data()
+    void presenterTakesThePixelsOnlyWhereTheServerReadsThemRight_data()
     {
-        QTest::addColumn<ByteOrder>("machine");
-        QTest::addColumn<ByteOrder>("server");
-        QTest::addColumn<std::uint32_t>("held");
-        QTest::addColumn<std::uint32_t>("shown");
-
-        const auto Lsb = ByteOrder::LsbFirst;
-        const auto Msb = ByteOrder::MsbFirst;
-        QTest::newRow("little-endian machine, LSB-first server, red") << Lsb << Lsb << 0xfffa0000u << 0xfa0000u;
-        QTest::newRow("big-endian machine, MSB-first server, red") << Msb << Msb << 0xfffa0000u << 0xfa0000u;
-        QTest::newRow("big-endian on LSB-first: black shows blue") << Msb << Lsb << 0xff000000u << 0x0000ffu;
-        QTest::newRow("big-endian on LSB-first: white shows bluish") << Msb << Lsb << 0xfffafafau << 0xfafaffu;
-        QTest::newRow("big-endian on LSB-first: red shows cyan") << Msb << Lsb << 0xfffa0000u << 0x00faffu;
-        QTest::newRow("big-endian on LSB-first: blue shows blue 255") << Msb << Lsb << 0xff0000fau << 0x0000ffu;
-        QTest::newRow("little-endian on MSB-first: red shows swapped") << Lsb << Msb << 0xfffa0000u << 0x00faffu;
-    }
-    void copiedPixelsAsTheServerReadsThem()
-    {
-        QFETCH(ByteOrder, machine);
-        QFETCH(ByteOrder, server);
-        QFETCH(std::uint32_t, held);
-        QFETCH(std::uint32_t, shown);
-        QCOMPARE(x11pixels::shownColour(x11pixels::inMemory(held, machine), server), shown);
-    }
-
-    // The presenter takes the pixels exactly where every colour shows as
-    // held; everywhere else Qt paints.
-    void presenterTakesPixelsOnlyWhereTheyShowRight_data()
-    {
-        QTest::addColumn<ByteOrder>("machine");
-        QTest::addColumn<ByteOrder>("server");
+        QTest::addColumn<xcb_image_order_t>("machine");
+        QTest::addColumn<xcb_image_order_t>("server");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::addColumn<int>("visualClass");
+        QTest::addColumn<Masks>("masks");
         QTest::addColumn<bool>("takes");
 
-        const auto Lsb = ByteOrder::LsbFirst;
-        const auto Msb = ByteOrder::MsbFirst;
-        QTest::newRow("little-endian machine, LSB-first server") << Lsb << Lsb << true;
-        QTest::newRow("little-endian machine, MSB-first server") << Lsb << Msb << false;
-        QTest::newRow("big-endian machine, LSB-first server") << Msb << Lsb << false;
-        QTest::newRow("big-endian machine, MSB-first server") << Msb << Msb << true;
+        // The four pairings of byte orders, each with 32 and 24 bits per
+        // pixel and with RGB and BGR masks.
+        QTest::newRow("little-endian, LSB-first, 32 bpp, RGB") << Lsb << Lsb << 24 << 32 << TrueColor << Rgb << true;
+        QTest::newRow("little-endian, LSB-first, 32 bpp, BGR") << Lsb << Lsb << 24 << 32 << TrueColor << Bgr << false;
+        QTest::newRow("little-endian, LSB-first, 24 bpp, RGB") << Lsb << Lsb << 24 << 24 << TrueColor << Rgb << false;
+        QTest::newRow("little-endian, LSB-first, 24 bpp, BGR") << Lsb << Lsb << 24 << 24 << TrueColor << Bgr << false;
+        QTest::newRow("little-endian, MSB-first, 32 bpp, RGB") << Lsb << Msb << 24 << 32 << TrueColor << Rgb << false;
+        QTest::newRow("little-endian, MSB-first, 32 bpp, BGR") << Lsb << Msb << 24 << 32 << TrueColor << Bgr << false;
+        QTest::newRow("little-endian, MSB-first, 24 bpp, RGB") << Lsb << Msb << 24 << 24 << TrueColor << Rgb << false;
+        QTest::newRow("little-endian, MSB-first, 24 bpp, BGR") << Lsb << Msb << 24 << 24 << TrueColor << Bgr << false;
+        QTest::newRow("big-endian, MSB-first, 32 bpp, RGB") << Msb << Msb << 24 << 32 << TrueColor << Rgb << true;
+        QTest::newRow("big-endian, MSB-first, 32 bpp, BGR") << Msb << Msb << 24 << 32 << TrueColor << Bgr << false;
+        QTest::newRow("big-endian, MSB-first, 24 bpp, RGB") << Msb << Msb << 24 << 24 << TrueColor << Rgb << false;
+        QTest::newRow("big-endian, MSB-first, 24 bpp, BGR") << Msb << Msb << 24 << 24 << TrueColor << Bgr << false;
+        // The s390x case: black came out blue.
+        QTest::newRow("big-endian, LSB-first, 32 bpp, RGB") << Msb << Lsb << 24 << 32 << TrueColor << Rgb << false;
+        QTest::newRow("big-endian, LSB-first, 32 bpp, BGR") << Msb << Lsb << 24 << 32 << TrueColor << Bgr << false;
+        QTest::newRow("big-endian, LSB-first, 24 bpp, RGB") << Msb << Lsb << 24 << 24 << TrueColor << Rgb << false;
+        QTest::newRow("big-endian, LSB-first, 24 bpp, BGR") << Msb << Lsb << 24 << 24 << TrueColor << Bgr << false;
+
+        // The window and its visual.
+        QTest::newRow("a 16-bit window") << Lsb << Lsb << 16 << 32 << TrueColor << Rgb565 << false;
+        QTest::newRow("a 32-bit window (alpha)") << Lsb << Lsb << 32 << 32 << TrueColor << Rgb << false;
+        QTest::newRow("DirectColor, RGB masks") << Lsb << Lsb << 24 << 32 << DirectColor << Rgb << false;
+        QTest::newRow("PseudoColor") << Lsb << Lsb << 24 << 32 << PseudoColor << Masks{0, 0, 0} << false;
+        QTest::newRow("no depth-24 pixmap format") << Lsb << Lsb << 24 << 0 << TrueColor << Rgb << false;
     }
-    void presenterTakesPixelsOnlyWhereTheyShowRight()
+    void presenterTakesThePixelsOnlyWhereTheServerReadsThemRight()
     {
-        QFETCH(ByteOrder, machine);
-        QFETCH(ByteOrder, server);
+        QFETCH(xcb_image_order_t, machine);
+        QFETCH(xcb_image_order_t, server);
+        QFETCH(int, depth);
+        QFETCH(int, bitsPerPixel);
+        QFETCH(int, visualClass);
+        QFETCH(Masks, masks);
         QFETCH(bool, takes);
 
-        QCOMPARE(x11pixels::takesImagePixels(machine, server), takes);
-        if (!takes)
-            return;
-        for (const std::uint32_t held : Held)
-            QCOMPARE(x11pixels::shownColour(x11pixels::inMemory(held, machine), server), held & 0xffffff);
+        const x11pixels::ServerPixels setup{server,
+                                            std::uint8_t(depth),
+                                            std::uint8_t(bitsPerPixel),
+                                            std::uint8_t(visualClass),
+                                            masks.red,
+                                            masks.green,
+                                            masks.blue};
+        QCOMPARE(x11pixels::takesRgb32(setup, machine), takes);
+    }
+
+    // The protocol's numbers for what the rows above name.
+    void rowsUseTheProtocolsNumbers()
+    {
+        QCOMPARE(int(XCB_IMAGE_ORDER_LSB_FIRST), 0);
+        QCOMPARE(int(XCB_IMAGE_ORDER_MSB_FIRST), 1);
+        QCOMPARE(int(XCB_VISUAL_CLASS_TRUE_COLOR), TrueColor);
+        QCOMPARE(int(XCB_VISUAL_CLASS_DIRECT_COLOR), DirectColor);
+        QCOMPARE(int(XCB_VISUAL_CLASS_PSEUDO_COLOR), PseudoColor);
     }
 
     // This machine's own order is the one the presenter is asked about.
@@ -86,7 +111,7 @@ private slots:
         const std::uint32_t probe = 0x01020304;
         std::uint8_t first = 0;
         std::memcpy(&first, &probe, 1);
-        QCOMPARE(x11pixels::MachineOrder, first == 0x04 ? ByteOrder::LsbFirst : ByteOrder::MsbFirst);
+        QCOMPARE(x11pixels::MachineOrder, first == 0x04 ? Lsb : Msb);
     }
 };
 
