@@ -33,7 +33,7 @@ struct ShownSurface : QObject {
     explicit ShownSurface(QSize size, QPoint at = QPoint(40, 40))
     {
         widget.setWindowTitle(QStringLiteral("surface under test"));
-        connect(&widget, &SurfaceWidget::presented, this, [this](const QRegion& r) { presented << r; });
+        connect(&widget.frames(), &FrameScheduler::presented, this, [this](const QRegion& r) { presented << r; });
         widget.move(at);
         widget.resize(size);
         widget.show();

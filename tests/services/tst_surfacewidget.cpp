@@ -308,7 +308,7 @@ private slots:
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         struct Sleep {
             int handled, presents;
@@ -352,7 +352,7 @@ private slots:
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
         int presentsAtSleep = -1;
         bool shownAtSleep = false;
         QEventLoop loop;
@@ -394,11 +394,11 @@ private slots:
         // The pacer's clock stands still from here, far past any frame the
         // first paints showed, and moves only when the test moves it.
         std::int64_t now = std::int64_t(1) << 60;
-        s.widget.pacer().clock = [&now] { return now; };
+        s.widget.frames().setClock([&now] { return now; });
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         constexpr int Motions = 5;
         QList<int> presentsAtSleep;  // after each motion, at the loop's next sleep
@@ -485,9 +485,9 @@ private slots:
                 heard << QStringLiteral("%1 %2 %3").arg(what).arg(x / tpp).arg(y / tpp);
             };
         };
-        widget.onPress = log("press");
-        widget.onMove = log("move");
-        widget.onRelease = log("release");
+        QObject::connect(&widget, &SurfaceWidget::mousePressed, &widget, log("press"));
+        QObject::connect(&widget, &SurfaceWidget::mouseMoved, &widget, log("move"));
+        QObject::connect(&widget, &SurfaceWidget::mouseReleased, &widget, log("release"));
 
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
         QMouseEvent event(type, position, widget.mapToGlobal(position), button, Qt::RightButton, Qt::NoModifier);
@@ -515,9 +515,9 @@ private slots:
         StampContext ctx{state, s.widget, random};
         s.widget.FillColor(Red);
         int releases = 0;
-        s.widget.onPress = [&](float x, float y) { Form_MouseDown(ctx, x, y); };
-        s.widget.onMove = [&](float x, float y) { Form_MouseMove(ctx, x, y); };
-        s.widget.onRelease = [&](float, float) { ++releases; Form_MouseUp(ctx); };
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s, [&](float x, float y) { Form_MouseDown(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { Form_MouseMove(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s, [&](float, float) { ++releases; Form_MouseUp(ctx); });
 
         QTest::mousePress(&s.widget, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(&s.widget, QPoint(30, 20)); // still held: stamps
@@ -552,9 +552,9 @@ private slots:
         ShownSurface s(QSize(100, 60), QPoint(50, 50));
         QStringList heard;
         const double tpp = s.tpp();
-        s.widget.onPress = [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); };
-        s.widget.onMove = [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); };
-        s.widget.onRelease = [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); };
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s, [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s, [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); });
 
         const QPoint inside = s.widget.mapToGlobal(QPoint(10, 20));
         const QPoint outside = s.widget.mapToGlobal(QPoint(300, -30));
