@@ -3,35 +3,30 @@
 
 #include <QAbstractEventDispatcher>
 #include <QMetaMethod>
-#include <QThread>
 
 #include <chrono>
 #include <cmath>
 
-namespace {
-
-std::int64_t steadyNow()
+std::int64_t FrameScheduler::steadyNow()
 {
     return std::int64_t(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
 
-} // namespace
-
-FrameScheduler::FrameScheduler(FrameTarget& target, QObject* parent)
+FrameScheduler::FrameScheduler(FrameTarget& target, Clock clock, QObject* parent)
     : QObject(parent)
     , target_(target)
-    , clock_(steadyNow)
+    , clock_(std::move(clock))
     // As if a frame had just been shown: the window's first paint is on its
     // way.
     , lastShownNs_(clock_())
 {
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { showGathered(LoopSleeps); });
+            [this] { loopSleeps(); });
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { showGathered(TimerFired); });
+    connect(&timer_, &QTimer::timeout, this, [this] { timerFired(); });
 }
 
 void FrameScheduler::setDisplayFrame(std::int64_t frameNs)

@@ -41,9 +41,10 @@ class FrameScheduler : public QObject {
 public:
     // Nanoseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;
+    static std::int64_t steadyNow();
 
     // Listens for the event loop of this thread announcing that it sleeps.
-    explicit FrameScheduler(FrameTarget& target, QObject* parent = nullptr);
+    explicit FrameScheduler(FrameTarget& target, Clock clock = steadyNow, QObject* parent = nullptr);
 
     // A shape touched these device pixels of the picture; they are shown
     // with the next frame.
@@ -56,14 +57,19 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // The two moments at which a gathered frame may be shown: the loop is
-    // about to sleep, the frame timer fired. Tests may call them directly.
+    // about to sleep, the frame timer fired (a single shot, so it is off
+    // then). Tests may call them directly.
     void loopSleeps() { showGathered(LoopSleeps); }
-    void timerFired() { showGathered(TimerFired); }
+    void timerFired()
+    {
+        timer_.stop();
+        showGathered(TimerFired);
+    }
 
-    // Whether shapes wait to be shown, and the frame timer's milliseconds
-    // left (-1 when it is not armed).
+    // Whether shapes wait to be shown, and the interval the frame timer was
+    // last armed with (-1 when it is not armed).
     bool hasGathered() const { return !touched_.isEmpty(); }
-    int timerRemainingMs() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
+    int timerIntervalMs() const { return timer_.isActive() ? timer_.interval() : -1; }
 
 signals:
     // A frame's shapes went to the window system: the logical region they
