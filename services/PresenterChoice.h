@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -20,7 +21,8 @@ class X11Presenter;
 // picture is shown on a surface of its own laid over the main window's
 // (WaylandPresenter), where a frame costs a copy of what changed and one
 // commit; a window scaled by other than a whole number, and every other
-// platform, take Qt's way.
+// platform, take Qt's way. Which way, and why, goes to the log category
+// mofupare.present (PresentLog.h).
 class PresenterChoice {
 public:
     // Asks Qt for a native window of the surface's own on X11.
@@ -50,9 +52,12 @@ public:
 private:
     X11Presenter* ownWindow();
     WaylandPresenter* ownSurface(qreal ratio, QSize covered);
+    // A line of the log category mofupare.present (PresentLog.h).
+    void say(const QString& line);
 
     QWidget& surface_;
     std::unique_ptr<X11Presenter> x11_;
     std::unique_ptr<WaylandPresenter> wayland_;
     bool onWayland_ = false;
+    QString lastSaid_;
 };

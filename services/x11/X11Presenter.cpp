@@ -1,4 +1,5 @@
 #include "services/x11/X11Presenter.h"
+#include "services/PresentLog.h"
 #include "services/x11/X11PixelOrder.h"
 
 #include <QRegion>
@@ -29,39 +30,62 @@ struct FreeReply {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
-bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
+// Why the window cannot take the image's pixels as they are; empty when it
+// can.
+QString whyNotRgb32(xcb_connection_t* c, std::uint32_t window)
 {
     const Owned<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    if (!attributes || !geometry || geometry->depth != 24)
-        return false;
+    if (!attributes || !geometry)
+        return QStringLiteral("the window's attributes could not be read");
+    if (geometry->depth != 24)
+        return QStringLiteral("the window's depth is %1 bits, not 24").arg(geometry->depth);
     const xcb_setup_t* setup = xcb_get_setup(c);
     const auto serverOrder = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST ? x11pixels::ByteOrder::LsbFirst
                                                                                     : x11pixels::ByteOrder::MsbFirst;
     if (!x11pixels::takesImagePixels(x11pixels::MachineOrder, serverOrder))
-        return false;
+        return QStringLiteral("the server's image byte order (%1 first) is not this machine's")
+            .arg(serverOrder == x11pixels::ByteOrder::LsbFirst ? "least significant byte" : "most significant byte");
     bool fourBytes = false;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
         if (f.data->depth == 24)
             fourBytes = f.data->bits_per_pixel == 32;
     if (!fourBytes)
-        return false;
+        return QStringLiteral("the server keeps 24-bit pixels in other than 32 bits");
     for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
         for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
             for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == attributes->visual)
-                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000
-                        && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
-    return false;
+                if (v.data->visual_id == attributes->visual) {
+                    if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000
+                        && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff)
+                        return {};
+                    return QStringLiteral("the window's visual is not TrueColor 0xRRGGBB (class %1, masks %2 %3 %4)")
+                        .arg(v.data->_class)
+                        .arg(v.data->red_mask, 0, 16)
+                        .arg(v.data->green_mask, 0, 16)
+                        .arg(v.data->blue_mask, 0, 16);
+                }
+    return QStringLiteral("the window's visual is not among the server's");
 }
 
 } // namespace
 
 std::unique_ptr<X11Presenter> X11Presenter::create(xcb_connection_t* c, std::uint32_t window)
 {
-    if (!c || !window || xcb_connection_has_error(c) || !takesRgb32(c, window))
+    QString whyNot;
+    if (!c)
+        whyNot = QStringLiteral("there is no X connection");
+    else if (!window)
+        whyNot = QStringLiteral("the surface has no window");
+    else if (xcb_connection_has_error(c))
+        whyNot = QStringLiteral("the X connection has failed");
+    else
+        whyNot = whyNotRgb32(c, window);
+    if (!whyNot.isEmpty()) {
+        qCDebug(presentLog).noquote() << "X11: Qt paints the surface:" << whyNot;
         return nullptr;
+    }
     const std::uint32_t gc = xcb_generate_id(c);
     const std::uint32_t values[] = {0, 0};  // foreground black; no GraphicsExpose events
     xcb_create_gc(c, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
