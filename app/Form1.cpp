@@ -5,7 +5,7 @@
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
-#include "services/x11/X11Edges.h"
+#include "services/NativeWindow.h"
 #include "stroke/PointerInput.h"
 
 #include <QAction>
@@ -107,7 +107,7 @@ void Form1::showEvent(QShowEvent* event)
     }
     // Where the rounding at a fractional scale leaves a device pixel of the
     // window to no child, the server shows the menu bar's colour there.
-    x11edges::setUncoveredColour(this, menuBar()->palette().color(QPalette::Window));
+    nativewindow::setUncoveredColour(*this, menuBar()->palette().color(QPalette::Window));
     QMainWindow::showEvent(event);
 }
 

@@ -11,8 +11,11 @@ class QWidget;
 class WaylandPresenter;
 class X11Presenter;
 
-// Chooses and makes the surface's presenter: the one place that reads Qt's
-// native handles and private platform headers.
+// Chooses and makes the surface's presenter: the one place that hands Qt's
+// native handles (the X connection and window, the Wayland display and
+// surface) to a presenter, and the one user of Qt's private platform
+// headers. The window fixes of NativeWindow.h read the X connection too,
+// for their own small jobs, inside x11/.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one

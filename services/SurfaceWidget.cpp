@@ -1,6 +1,6 @@
 #include "services/SurfaceWidget.h"
 #include "services/Presenter.h"
-#include "services/x11/X11Edges.h"
+#include "services/NativeWindow.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -236,13 +236,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
     refreshMetrics();
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::resizeEvent(event);
 }
 
 void SurfaceWidget::moveEvent(QMoveEvent* event)
 {
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::moveEvent(event);
 }
 
@@ -250,7 +250,7 @@ void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
     presenters_.prepareWhenShown();
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::showEvent(event);
 }
 
