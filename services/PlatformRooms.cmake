@@ -3,7 +3,7 @@
 # reached only through PresenterChoice.cpp and NativeWindow.cpp, so the rest
 # of the program never depends on one window system. Tests may look in.
 #   cmake -DROOT=<source dir> -P PlatformRooms.cmake
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 set(allowed services/PresenterChoice.cpp services/NativeWindow.cpp)
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/app/*" "${ROOT}/accessibility/*" "${ROOT}/services/*" "${ROOT}/state/*" "${ROOT}/stroke/*")

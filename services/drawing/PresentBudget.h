@@ -18,9 +18,6 @@ public:
 
     void setWindow(std::int64_t windowNs) { refillNs_ = windowNs / FramesPerWindow; }
 
-    // Whether a frame may be shown at nowNs.
-    bool allows(std::int64_t nowNs) const { return waitFrom(nowNs) == 0; }
-
     // A frame was shown at nowNs.
     void spend(std::int64_t nowNs)
     {
