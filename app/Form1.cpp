@@ -4,8 +4,9 @@
 #include "app/MenuTable.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
-#include "services/SurfaceWidget.h"
+#include "desktop/ProgramIdentity.h"
 #include "services/NativeWindow.h"
+#include "services/SurfaceWidget.h"
 #include "stroke/PointerInput.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ Form1::Form1(QWidget* parent)
     , surface_(new SurfaceWidget(this))
     , stampContext_{state_, *surface_, random_}
 {
-    setWindowTitle(QStringLiteral("もふぱれ"));
+    setWindowTitle(QString::fromUtf8(identity::name));
     // Qt names a minimised window by its icon text, to screen readers too.
     setWindowIconText(windowTitle());
     setWindowIcon(programIcon());
