@@ -383,7 +383,8 @@ private slots:
         s.widget.frames().setClock([] { return std::int64_t(1) << 60; });
         s.widget.FillColor(Red);
         int handled = 0;
-        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         struct Sleep {
             int handled, presents;
@@ -428,7 +429,8 @@ private slots:
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
         int presentsAtSleep = -1;
         bool shownAtSleep = false;
         QEventLoop loop;
@@ -473,7 +475,8 @@ private slots:
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         constexpr int Motions = 5;
         QList<int> presentsAtSleep;  // after each motion, at the loop's next sleep
@@ -590,9 +593,12 @@ private slots:
         StampContext ctx{state, s.widget, random};
         s.widget.FillColor(Red);
         int releases = 0;
-        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s, [&](float x, float y) { Form_MouseDown(ctx, x, y); });
-        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { Form_MouseMove(ctx, x, y); });
-        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s, [&](float, float) { ++releases; Form_MouseUp(ctx); });
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s,
+                         [&](float x, float y) { Form_MouseDown(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { Form_MouseMove(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s,
+                         [&](float, float) { ++releases; Form_MouseUp(ctx); });
 
         QTest::mousePress(&s.widget, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(&s.widget, QPoint(30, 20)); // still held: stamps
@@ -627,9 +633,12 @@ private slots:
         ShownSurface s(QSize(100, 60), QPoint(50, 50));
         QStringList heard;
         const double tpp = s.tpp();
-        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s, [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); });
-        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s, [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); });
-        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s, [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s,
+                         [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s,
+                         [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); });
 
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"),
