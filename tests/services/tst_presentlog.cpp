@@ -1,7 +1,8 @@
 // The log category mofupare.present: silent unless asked for, and when asked
 // for, one line per fallback to Qt's painting that says why. Each row
-// forces one fallback: the platform (this suite runs on Qt's offscreen
-// one), or a presenter made without what it needs.
+// forces one fallback: the platform (Qt's offscreen one), a Wayland window
+// scaled by Qt's own factor of 1.5 (the run on weston), or a presenter made
+// without what it needs.
 
 #include "services/SurfaceWidget.h"
 #include "services/wayland/WaylandPresenter.h"
@@ -27,6 +28,15 @@ void keepPresentLines(QtMsgType type, const QMessageLogContext& context, const Q
 
 using Fallback = std::function<void()>;
 
+// A surface shown and painted once: by then it has chosen its way.
+void showSurface()
+{
+    SurfaceWidget surface;
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    surface.repaint();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fallback)
@@ -44,11 +54,16 @@ private slots:
     {
         QTest::addColumn<Fallback>("fallback");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a platform without a presenter") << Fallback([] {
-            SurfaceWidget surface;
-            surface.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&surface));
-        }) << "platform offscreen: Qt paints the surface; presenters are for X11 and Wayland";
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen"))
+            QTest::newRow("a platform without a presenter")
+                << Fallback(showSurface)
+                << "platform offscreen: Qt paints the surface; presenters are for X11 and Wayland";
+        if (platform == QLatin1String("wayland") && qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5"))
+            QTest::newRow("Wayland at Qt's own scale factor of 1.5")
+                << Fallback(showSurface)
+                << "Wayland: Qt paints the surface while Qt's own scale factor makes its ratio 1.5 on a screen of "
+                   "scale 1";
         QTest::newRow("X11 without a connection")
             << Fallback([] { QVERIFY(!X11Presenter::create(nullptr, 1)); })
             << "X11: Qt paints the surface: there is no X connection";
