@@ -1,6 +1,7 @@
 #include "accessibility/AccessibleRoles.h"
 
 #include "accessibility/AccessibleTexts.h"
+#include "desktop/ProgramIdentity.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -56,7 +57,7 @@ public:
         // The application name stays the desktop id: it is also the class
         // of WM_CLASS and where Qt keeps its settings.
         if (t == QAccessible::Name)
-            return QString::fromUtf8(kProgramName);
+            return QString::fromUtf8(identity::name);
         return QAccessibleApplication::text(t);
     }
 };

@@ -4,9 +4,6 @@
 // spaced as in a children's picture book, so speech pauses where a child
 // would.
 
-// The application itself, as a screen reader lists running programs.
-inline constexpr char kProgramName[] = "もふぱれ";
-
 // The drawing surface: a short name, and what it is and how to draw on it.
 inline constexpr char kSurfaceName[] = "がようし";
 inline constexpr char kSurfaceDescription[] =

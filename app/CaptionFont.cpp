@@ -53,11 +53,6 @@ Coverage coverageOf(const QString& text, const QFont& font)
 
 } // namespace
 
-QString carriedCaptionFamily()
-{
-    return CarriedFamily;
-}
-
 QString captionCharacters()
 {
     QFile file(CharactersResource);

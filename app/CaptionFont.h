@@ -16,9 +16,6 @@
 // Call it once, after the application object exists and before any window.
 void installCaptionFont();
 
-// The family name of the carried font.
-QString carriedCaptionFamily();
-
 // The characters the carried font holds: every caption is made of them.
 QString captionCharacters();
 

@@ -5,8 +5,9 @@
 #include "app/MenuTable.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
+#include "desktop/ProgramIdentity.h"
+#include "services/NativeWindow.h"
 #include "services/SurfaceWidget.h"
-#include "services/x11/X11Edges.h"
 #include "stroke/PointerInput.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ Form1::Form1(QWidget* parent)
     , surface_(new SurfaceWidget(this))
     , stampContext_{state_, *surface_, random_}
 {
-    setWindowTitle(QStringLiteral("もふぱれ"));
+    setWindowTitle(QString::fromUtf8(identity::name));
     // Qt names a minimised window by its icon text, to screen readers too.
     setWindowIconText(windowTitle());
     setWindowIcon(programIcon());
@@ -40,13 +41,7 @@ Form1::Form1(QWidget* parent)
     surface_->setFocus();
     announceFocusAfterMenus(surface_);
 
-    surface_->onPress = [this](float x, float y) { Form_MouseDown(stampContext_, x, y); };
-    surface_->onMove = [this](float x, float y) { Form_MouseMove(stampContext_, x, y); };
-    surface_->onRelease = [this](float, float) { Form_MouseUp(stampContext_); };
-    surface_->fingers.onPress = [this](int finger, float x, float y) { fingers_.press(stampContext_, finger, x, y); };
-    surface_->fingers.onMove = [this](int finger, float x, float y) { fingers_.move(stampContext_, finger, x, y); };
-    surface_->fingers.onRelease = [this](int finger) { fingers_.release(finger); };
-    surface_->fingers.onCancel = [this] { fingers_.cancel(); };
+    wirePointers();
 
     // The client area starts at the surface's own size (6780 x 3990 twips);
     // the menu bar comes on top of it.
@@ -57,16 +52,28 @@ Form1::~Form1()
 {
     // The About box has no owner, so it would outlive us at program end.
     delete about_;
-    // The surface is a child, destroyed after this body by QWidget's
-    // destructor, which hides it first; a stroke still held then ends, and
-    // its release must not reach the stroke engine of a Form1 that is gone.
-    surface_->onPress = nullptr;
-    surface_->onMove = nullptr;
-    surface_->onRelease = nullptr;
-    surface_->fingers.onPress = nullptr;
-    surface_->fingers.onMove = nullptr;
-    surface_->fingers.onRelease = nullptr;
-    surface_->fingers.onCancel = nullptr;
+}
+
+// The mouse's stroke and the fingers' go to the stroke engine. The
+// connections end with `strokeWiring_`, the member destroyed first, so that
+// nothing the surface says while QWidget's destructor hides it (a held
+// stroke's release) reaches the engine's state once it is gone: the
+// connections that end with the window itself end only after its children.
+void Form1::wirePointers()
+{
+    QObject* const wiring = &strokeWiring_;
+    connect(surface_, &SurfaceWidget::mousePressed, wiring,
+            [this](float x, float y) { Form_MouseDown(stampContext_, x, y); });
+    connect(surface_, &SurfaceWidget::mouseMoved, wiring,
+            [this](float x, float y) { Form_MouseMove(stampContext_, x, y); });
+    connect(surface_, &SurfaceWidget::mouseReleased, wiring, [this](float, float) { Form_MouseUp(stampContext_); });
+    FingerEvents* fingers = &surface_->fingers;
+    connect(fingers, &FingerEvents::fingerPressed, wiring,
+            [this](int finger, float x, float y) { fingers_.press(stampContext_, finger, x, y); });
+    connect(fingers, &FingerEvents::fingerMoved, wiring,
+            [this](int finger, float x, float y) { fingers_.move(stampContext_, finger, x, y); });
+    connect(fingers, &FingerEvents::fingerReleased, wiring, [this](int finger) { fingers_.release(finger); });
+    connect(fingers, &FingerEvents::fingersCancelled, wiring, [this] { fingers_.cancel(); });
 }
 
 form2* Form1::aboutBox() const
@@ -106,7 +113,7 @@ void Form1::showEvent(QShowEvent* event)
     }
     // Where the rounding at a fractional scale leaves a device pixel of the
     // window to no child, the server shows the menu bar's colour there.
-    x11edges::setUncoveredColour(this, menuBar()->palette().color(QPalette::Window));
+    nativewindow::setUncoveredColour(*this, menuBar()->palette().color(QPalette::Window));
     QMainWindow::showEvent(event);
 }
 

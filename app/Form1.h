@@ -65,6 +65,7 @@ protected:
 private:
     void Form_Load();
     void buildMenus();
+    void wirePointers();
     QAction* item(std::size_t row) const { return items_[row]; }
 
     void chooseItem(const MenuRow& row);
@@ -81,4 +82,7 @@ private:
     std::vector<QAction*> items_;  // one per row of the menu table
     QPointer<form2> about_;
     bool loaded_ = false;
+    // The pointer connections' context (wirePointers): last, so destroyed
+    // first.
+    QObject strokeWiring_;
 };

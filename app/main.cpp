@@ -2,7 +2,7 @@
 #include "app/CaptionFont.h"
 #include "app/Form1.h"
 #include "app/GraphicalDesktop.h"
-#include "services/x11/X11WindowName.h"
+#include "services/NativeWindow.h"
 
 #include <QApplication>
 
@@ -36,7 +36,7 @@ int main(int, char* argv[])
     installCaptionFont();
 
     Form1 window;
-    keepWindowNameReadable(window);
+    nativewindow::keepWindowNameReadable(window);
     window.show();
     return QApplication::exec();
 }

@@ -1,4 +1,5 @@
 #include "services/FingerEvents.h"
+#include "services/SurfaceWidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -31,14 +32,8 @@ bool isTouch(const QEvent* event)
 
 } // namespace
 
-QPointF twipsOfPixel(QPointF at, double twipsPerPixel)
+bool FingerEvents::take(SurfaceWidget* surface, QEvent* event)
 {
-    return {(std::floor(at.x()) + 0.5) * twipsPerPixel, (std::floor(at.y()) + 0.5) * twipsPerPixel};
-}
-
-bool FingerEvents::take(QWidget* surface, QEvent* event, double twipsPerPixel)
-{
-    twipsPerPixel_ = twipsPerPixel;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::WinIdChange:
@@ -46,8 +41,7 @@ bool FingerEvents::take(QWidget* surface, QEvent* event, double twipsPerPixel)
         watchWindows();
         return false;
     case QEvent::Hide:
-        if (onCancel)
-            onCancel();
+        emit fingersCancelled();
         return false;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -104,27 +98,24 @@ void FingerEvents::handOn(const QTouchEvent& touch)
     if (!isTouchScreen(touch.device()))
         return;
     if (touch.type() == QEvent::TouchCancel) {
-        if (onCancel)
-            onCancel();
+        emit fingersCancelled();
         return;
     }
     const bool menuOpen = QApplication::activePopupWidget() != nullptr;
     for (const QEventPoint& point : touch.points()) {
         const QPointF local = surface_->mapFromGlobal(point.globalPosition());
-        const QPointF at = twipsOfPixel(local, twipsPerPixel_);
+        const QPointF at = surface_->twipsAt(local);
         const QPoint pixel(int(std::floor(local.x())), int(std::floor(local.y())));
         switch (point.state()) {
         case QEventPoint::Pressed:
-            if (!menuOpen && surface_->rect().contains(pixel) && onPress)
-                onPress(point.id(), float(at.x()), float(at.y()));
+            if (!menuOpen && surface_->rect().contains(pixel))
+                emit fingerPressed(point.id(), float(at.x()), float(at.y()));
             break;
         case QEventPoint::Updated:
-            if (onMove)
-                onMove(point.id(), float(at.x()), float(at.y()));
+            emit fingerMoved(point.id(), float(at.x()), float(at.y()));
             break;
         case QEventPoint::Released:
-            if (onRelease)
-                onRelease(point.id());
+            emit fingerReleased(point.id());
             break;
         default: // stationary: a finger held still is not a motion
             break;

@@ -1,4 +1,5 @@
 #include "services/PresenterChoice.h"
+#include "services/PresentLog.h"
 #include "services/wayland/WaylandPresenter.h"
 #include "services/x11/X11Presenter.h"
 
@@ -22,6 +23,18 @@ PresenterChoice::PresenterChoice(QWidget& surface)
         surface.setAttribute(Qt::WA_NoSystemBackground);
     }
     onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (!surface.testAttribute(Qt::WA_PaintOnScreen) && !onWayland_)
+        say(QStringLiteral("platform %1: Qt paints the surface; presenters are for X11 and Wayland")
+                .arg(QGuiApplication::platformName()));
+}
+
+// Each line once, not once per frame while nothing changes.
+void PresenterChoice::say(const QString& line)
+{
+    if (line == lastSaid_)
+        return;
+    lastSaid_ = line;
+    qCDebug(presentLog).noquote() << line;
 }
 
 PresenterChoice::~PresenterChoice() = default;
@@ -57,8 +70,11 @@ X11Presenter* PresenterChoice::ownWindow()
         const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         x11_ = X11Presenter::create(x11 ? x11->connection() : nullptr, window);
         if (!x11_) {
+            // X11Presenter::create says why.
             surface_.setAttribute(Qt::WA_PaintOnScreen, false);
             surface_.update();
+        } else {
+            say(QStringLiteral("X11: the surface shows its frames on its own window 0x%1").arg(window, 0, 16));
         }
     }
     return x11_.get();
@@ -78,16 +94,30 @@ WaylandPresenter* PresenterChoice::ownSurface(qreal ratio, QSize covered)
         // scales buffers by integers only, and Qt's own scale factor
         // (QT_SCALE_FACTOR) would put the widget elsewhere on the surface.
         const qreal scale = top && top->screen() ? top->screen()->handle()->devicePixelRatio() : 0;
-        if (!surface_.isVisible() || !top || !top->isExposed() || ratio != scale || scale != std::floor(scale))
+        if (!surface_.isVisible() || !top || !top->isExposed())
             return nullptr;
+        if (scale != std::floor(scale)) {
+            say(QStringLiteral("Wayland: Qt paints the surface while the screen's scale, %1, is fractional")
+                    .arg(scale));
+            return nullptr;
+        }
+        if (ratio != scale) {
+            say(QStringLiteral("Wayland: Qt paints the surface while Qt's own scale factor makes its ratio %1 on "
+                               "a screen of scale %2")
+                    .arg(ratio)
+                    .arg(scale));
+            return nullptr;
+        }
         QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
         wayland_ = WaylandPresenter::create(
             static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")),
             static_cast<wl_surface*>(native->nativeResourceForWindow("surface", top)));
         if (!wayland_) {
-            onWayland_ = false;  // Qt paints from now on
+            onWayland_ = false;  // Qt paints from now on; WaylandPresenter::create says why
             return nullptr;
         }
+        say(QStringLiteral("Wayland: the surface shows its frames on a subsurface of its own, at scale %1")
+                .arg(scale));
     }
     const int scale = int(ratio);
     const QMargins frame = top->frameMargins();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -10,8 +11,11 @@ class QWidget;
 class WaylandPresenter;
 class X11Presenter;
 
-// Chooses and makes the surface's presenter: the one place that reads Qt's
-// native handles and private platform headers.
+// Chooses and makes the surface's presenter: the one place that hands Qt's
+// native handles (the X connection and window, the Wayland display and
+// surface) to a presenter, and the one user of Qt's private platform
+// headers. The window fixes of NativeWindow.h read the X connection too,
+// for their own small jobs, inside x11/.
 //
 // On X11 the surface is a window of its own that it paints itself
 // (X11Presenter): pointer events go straight to it, and a frame costs one
@@ -20,7 +24,8 @@ class X11Presenter;
 // picture is shown on a surface of its own laid over the main window's
 // (WaylandPresenter), where a frame costs a copy of what changed and one
 // commit; a window scaled by other than a whole number, and every other
-// platform, take Qt's way.
+// platform, take Qt's way. Which way, and why, goes to the log category
+// mofupare.present (PresentLog.h).
 class PresenterChoice {
 public:
     // Asks Qt for a native window of the surface's own on X11.
@@ -50,9 +55,12 @@ public:
 private:
     X11Presenter* ownWindow();
     WaylandPresenter* ownSurface(qreal ratio, QSize covered);
+    // A line of the log category mofupare.present (PresentLog.h).
+    void say(const QString& line);
 
     QWidget& surface_;
     std::unique_ptr<X11Presenter> x11_;
     std::unique_ptr<WaylandPresenter> wayland_;
     bool onWayland_ = false;
+    QString lastSaid_;
 };

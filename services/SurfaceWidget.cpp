@@ -1,10 +1,8 @@
 #include "services/SurfaceWidget.h"
 #include "services/Presenter.h"
-#include "services/x11/X11Edges.h"
+#include "services/NativeWindow.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,6 +38,7 @@ void copyTopLeft(const QImage& from, QImage& to)
 SurfaceWidget::SurfaceWidget(QWidget* parent)
     : QWidget(parent)
     , presenters_(*this)
+    , frames_(*this)
 {
     // Old pixels stay valid on resize and every paint covers its region.
     setAttribute(Qt::WA_StaticContents);
@@ -56,11 +55,6 @@ SurfaceWidget::SurfaceWidget(QWidget* parent)
     // the window and its menu bar), so that a screen reader says where the
     // child is when the window becomes active or a menu closes.
     setFocusPolicy(Qt::StrongFocus);
-    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { showGathered(LoopSleeps); });
-    presentTimer_.setSingleShot(true);
-    presentTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&presentTimer_, &QTimer::timeout, this, [this] { showGathered(TimerFired); });
     // The scale only: the picture waits for the first show or shape, since
     // a widget's size before it is shown is a default, not the window's.
     twipsPerPixel_ = TwipsPerInch / logicalDpiX();
@@ -100,19 +94,19 @@ void SurfaceWidget::FillColor(Color color)
 void SurfaceWidget::Circle(float x, float y, float radius, Color)
 {
     keepMetricsCurrent();
-    repaintTouched(kept_.disc(x, y, radius));
+    frames_.touched(kept_.disc(x, y, radius));
 }
 
 void SurfaceWidget::Line(float x1, float y1, float x2, float y2, Color color)
 {
     keepMetricsCurrent();
-    repaintTouched(kept_.segment(x1, y1, x2, y2, color));
+    frames_.touched(kept_.segment(x1, y1, x2, y2, color));
 }
 
 void SurfaceWidget::LineBox(float x1, float y1, float x2, float y2, Color)
 {
     keepMetricsCurrent();
-    repaintTouched(kept_.box(x1, y1, x2, y2));
+    frames_.touched(kept_.box(x1, y1, x2, y2));
 }
 
 QImage SurfaceWidget::picture() const
@@ -130,8 +124,9 @@ void SurfaceWidget::refreshMetrics()
     ratio_ = devicePixelRatio();
     logicalSize_ = size();
     deviceSize_ = QSize(int(std::ceil(width() * ratio_)), int(std::ceil(height() * ratio_)));
+    frames_.setRatio(ratio_);
     if (const QScreen* s = screen(); s && s->refreshRate() >= 1)
-        pacer_.setFrame(std::int64_t(1e9 / s->refreshRate()));
+        frames_.setDisplayFrame(std::int64_t(1e9 / s->refreshRate()));
     const QSize desktop = desktopBound();
     kept_.setBound(Picture::boundFor({desktop.width(), desktop.height()}));
     kept_.setClient({ScaleWidth(), ScaleHeight(), twipsPerPixel_ / ratio_}, {deviceSize_.width(), deviceSize_.height()});
@@ -168,64 +163,9 @@ QSize SurfaceWidget::desktopBound() const
     return QSize(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
 }
 
-void SurfaceWidget::repaintTouched(const raster::PixelRect& touched)
-{
-    if (touched.isEmpty())
-        return;
-    touched_.add(touched);
-    if (!presentTimer_.isActive())
-        presentTimer_.start(pacer_.frameMs());
-}
-
-Presenter* SurfaceWidget::currentPresenter()
+Presenter* SurfaceWidget::presenter()
 {
     return presenters_.current(ratio_, deviceSize_.boundedTo(QSize(kept_.bound().width, kept_.bound().height)));
-}
-
-// What the shapes gathered since the last frame need: shown now, or a
-// timer to show them when the pacer allows (FramePacer.h).
-void SurfaceWidget::showGathered(Moment moment)
-{
-    if (touched_.isEmpty())
-        return;
-    Presenter* own = currentPresenter();
-    const std::int64_t waitNs =
-        moment == LoopSleeps ? pacer_.waitAtSleep(own != nullptr) : pacer_.waitAtTimer(own != nullptr);
-    if (waitNs == 0) {
-        presentTouched(own);
-        return;
-    }
-    if (waitNs == FramePacer::AtTheFrameTimer)
-        return;
-    const int ms = int((waitNs + 999'999) / 1'000'000);
-    if (!presentTimer_.isActive() || presentTimer_.remainingTime() > ms)
-        presentTimer_.start(ms);
-}
-
-// The logical region is built only for someone who asked for it (a test, or
-// Qt's own painting): a presenter takes the rectangles as they are.
-void SurfaceWidget::presentTouched(Presenter* own)
-{
-    static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&SurfaceWidget::presented);
-    if (own) {
-        presentRects_.clear();
-        for (const raster::PixelRect& r : touched_)
-            presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        if (!own->put(image_, presentRects_)) {
-            presentTimer_.start(pacer_.frameMs());
-            return;
-        }
-    }
-    pacer_.shown(own != nullptr);
-    if (!own || isSignalConnected(presentedSignal)) {
-        QRegion region;
-        for (const raster::PixelRect& r : touched_)
-            region += logicalRect(r);
-        if (!own)
-            update(region);
-        emit presented(region);
-    }
-    touched_.clear();
 }
 
 QPaintEngine* SurfaceWidget::paintEngine() const
@@ -245,20 +185,9 @@ std::vector<QRect> SurfaceWidget::deviceRects(const QRegion& logical) const
     return out;
 }
 
-// Device pixels to logical ones, grown by one so a fractional device pixel
-// ratio cannot leave a sliver unrepainted.
-QRect SurfaceWidget::logicalRect(const raster::PixelRect& device) const
-{
-    const int left = int(std::floor(device.left / ratio_)) - 1;
-    const int top = int(std::floor(device.top / ratio_)) - 1;
-    const int right = int(std::ceil(device.right / ratio_)) + 1;
-    const int bottom = int(std::ceil(device.bottom / ratio_)) + 1;
-    return QRect(left, top, right - left, bottom - top);
-}
-
 bool SurfaceWidget::event(QEvent* event)
 {
-    if (fingers.take(this, event, twipsPerPixel()))
+    if (fingers.take(this, event))
         return true;
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshMetrics();
@@ -275,7 +204,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     if (size() != logicalSize_ || devicePixelRatio() != ratio_)
         refreshMetrics();
-    Presenter* own = currentPresenter();
+    Presenter* own = presenter();
     if (own && own->replacesQtPainting()) {
         own->put(image_, deviceRects(event->region()));
         return;
@@ -285,7 +214,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     // does not cover (before it is made, after a hide).
     if (own) {
         for (const QRect& r : deviceRects(event->region()))
-            repaintTouched({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            frames_.touched({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     }
     DirtyRects gathered;
     for (const QRect& r : event->region())
@@ -311,13 +240,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
     refreshMetrics();
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::resizeEvent(event);
 }
 
 void SurfaceWidget::moveEvent(QMoveEvent* event)
 {
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::moveEvent(event);
 }
 
@@ -325,7 +254,7 @@ void SurfaceWidget::showEvent(QShowEvent* event)
 {
     refreshMetrics();
     presenters_.prepareWhenShown();
-    x11edges::coverTouchedPixels(this);
+    nativewindow::coverTouchedPixels(*this);
     QWidget::showEvent(event);
 }
 
@@ -341,8 +270,7 @@ void SurfaceWidget::endHeldStroke()
     if (!held_)
         return;
     held_ = false;
-    if (onRelease)
-        onRelease(float(lastAt_.x()), float(lastAt_.y()));
+    emit mouseReleased(float(lastAt_.x()), float(lastAt_.y()));
 }
 
 // A pointer on logical pixel p stands for the centre of p. Qt's xcb backend
@@ -352,34 +280,31 @@ void SurfaceWidget::endHeldStroke()
 // fraction. Flooring finds the logical pixel either way (also left of or
 // above the window, where positions are negative), and the mirror image of
 // pixel p, W - 1 - p, then maps to exactly W - X twips.
-QPointF SurfaceWidget::twipsAt(const QMouseEvent* event) const
+QPointF SurfaceWidget::twipsAt(QPointF logical) const
 {
-    return twipsOfPixel(event->position(), twipsPerPixel());
+    return {(std::floor(logical.x()) + 0.5) * twipsPerPixel_, (std::floor(logical.y()) + 0.5) * twipsPerPixel_};
 }
 
 // QWidget's double-click handler calls this too, so a child's fast second
 // click stamps like any other press.
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF at = twipsAt(event);
+    const QPointF at = twipsAt(event->position());
     held_ = true;
     lastAt_ = at;
-    if (onPress)
-        onPress(float(at.x()), float(at.y()));
+    emit mousePressed(float(at.x()), float(at.y()));
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = twipsAt(event);
+    const QPointF at = twipsAt(event->position());
     lastAt_ = at;
-    if (onMove)
-        onMove(float(at.x()), float(at.y()));
+    emit mouseMoved(float(at.x()), float(at.y()));
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF at = twipsAt(event);
+    const QPointF at = twipsAt(event->position());
     held_ = false;
-    if (onRelease)
-        onRelease(float(at.x()), float(at.y()));
+    emit mouseReleased(float(at.x()), float(at.y()));
 }

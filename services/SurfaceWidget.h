@@ -1,18 +1,15 @@
 #pragma once
 
 #include "services/FingerEvents.h"
+#include "services/FrameScheduler.h"
 #include "services/PresenterChoice.h"
-#include "services/drawing/DirtyRects.h"
 #include "services/drawing/DrawingSurface.h"
-#include "services/drawing/FramePacer.h"
 #include "services/drawing/Picture.h"
 #include "services/drawing/Raster.h"
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class Presenter;
@@ -21,39 +18,32 @@ class WaylandPresenter;
 // The client area of the main window: the drawing surface the pens paint on
 // and the source of the pointer events that drive them. It turns Qt's events
 // into pointer calls and shapes into pixels of the picture it keeps
-// (Picture.h: grow-only and bounded), and shows them: through the presenter
-// PresenterChoice picks, or by Qt's painting where there is none, paced as
-// FramePacer.h explains.
+// (Picture.h: grow-only and bounded), and shows them as frames
+// (FrameScheduler): through the presenter PresenterChoice picks, or by Qt's
+// painting where there is none.
 //
 // The scale (DPI), the device pixel ratio and the size are read from Qt when
 // the widget is shown, resized or moved to another screen, not per shape.
-class SurfaceWidget : public QWidget, public DrawingSurface {
+class SurfaceWidget : public QWidget, public DrawingSurface, private FrameTarget {
     Q_OBJECT
 
 public:
     explicit SurfaceWidget(QWidget* parent = nullptr);
     ~SurfaceWidget() override;
 
-    // Pointer events in twips of the client area. A press of any button (the
-    // second press of a double-click included), every motion Qt reports while
-    // a button is held (also outside the widget: Qt grabs the mouse on press)
-    // and the release of any button. A stroke whose release can no longer
-    // come (the window is hidden or minimised, or loses activation, while a
-    // button is held: the window system drops the grab and the release goes
-    // elsewhere) is ended at that moment by one onRelease at the last
-    // reported position.
-    std::function<void(float x, float y)> onPress;
-    std::function<void(float x, float y)> onMove;
-    std::function<void(float x, float y)> onRelease;
     // The fingers on a touch screen, each a pointer of its own, apart from
-    // the mouse's stroke above (FingerEvents.h).
+    // the mouse's stroke (the signals below; FingerEvents.h).
     FingerEvents fingers;
 
-    // The picture kept, and when its frames are shown; tests look in and
-    // set their stingier allocation and their own clock here.
+    // The picture kept, and its frames on their way to the screen; tests
+    // look in and set their stingier allocation and their own clock here.
     Picture& keptPicture() { return kept_; }
     const Picture& keptPicture() const { return kept_; }
-    FramePacer& pacer() { return pacer_; }
+    FrameScheduler& frames() { return frames_; }
+
+    // Twips of a pointer at a logical position of the client area: the
+    // centre of the pixel it is on (for the mouse and the fingers alike).
+    QPointF twipsAt(QPointF logical) const;
 
     // Twips per logical pixel: 1440 / logical DPI, 15 at 96 DPI.
     double twipsPerPixel() const;
@@ -72,9 +62,17 @@ public:
     float ScaleHeight() const override;
 
 signals:
-    // A frame's shapes go to the window system: the logical region they
-    // touched, whichever way it is shown.
-    void presented(const QRegion& region);
+    // The mouse in twips of the client area. A press of any button (the
+    // second press of a double-click included), every motion Qt reports while
+    // a button is held (also outside the widget: Qt grabs the mouse on press)
+    // and the release of any button. A stroke whose release can no longer
+    // come (the window is hidden or minimised, or loses activation, while a
+    // button is held: the window system drops the grab and the release goes
+    // elsewhere) is ended at that moment by one mouseReleased at the last
+    // reported position.
+    void mousePressed(float x, float y);
+    void mouseMoved(float x, float y);
+    void mouseReleased(float x, float y);
 
 protected:
     bool event(QEvent* event) override;
@@ -100,15 +98,13 @@ private:
     }
     QSize desktopBound() const;
     QRect onDesktop() const;
-    void repaintTouched(const raster::PixelRect& touched);
-    Presenter* currentPresenter();
-    enum Moment { LoopSleeps, TimerFired };
-    void showGathered(Moment moment);
-    void presentTouched(Presenter* own);
-    QRect logicalRect(const raster::PixelRect& device) const;
-    QPointF twipsAt(const QMouseEvent* event) const;
     void endHeldStroke();
     std::vector<QRect> deviceRects(const QRegion& logical) const;
+
+    // FrameTarget: the frames' way to the screen.
+    Presenter* presenter() override;
+    const QImage& framePixels() const override { return image_; }
+    void paintByQt(const QRegion& logical) override { update(logical); }
 
     bool held_ = false;  // a press was reported and its release not yet
     QPointF lastAt_;     // twips of the last press or motion reported
@@ -116,14 +112,11 @@ private:
     Picture kept_;
     QImage image_;  // kept_'s pixels as Qt and the presenters take them
 
-    double twipsPerPixel_ = 15;
+    double twipsPerPixel_;  // read from Qt in the constructor
     qreal ratio_ = 1;
     QSize logicalSize_{-1, -1};
     QSize deviceSize_;
 
     PresenterChoice presenters_;
-    DirtyRects touched_;  // painted into the picture, not yet shown
-    std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
-    QTimer presentTimer_;  // shows what a loop that never sleeps gathered
-    FramePacer pacer_;
+    FrameScheduler frames_;
 };

@@ -123,7 +123,7 @@ auto zigzagsegment(StampContext& ctx, double direction)
     };
 }
 
-// --- the pens ----------------------------------------------------------------
+// --- the pens' stamp blocks ---------------------------------------------------
 
 using StampBlock = void (*)(StampContext& ctx, float x, float y, int block);
 
@@ -131,12 +131,6 @@ struct Pen {
     StampBlock block;
     int blocksPerEvent;
 };
-
-template <int RadiusTwips>
-void discblock(StampContext& ctx, float x, float y, int)
-{
-    discstamp(ctx, x, y, RadiusTwips);
-}
 
 void squareblock(StampContext& ctx, float x, float y, int)
 {
@@ -174,24 +168,34 @@ constexpr Pen kSpray{sprayblock, 8};
 constexpr Pen kZigzag{zigzagblock, 2};
 constexpr Pen kBubbles{bubbleblock, 5};
 
-// Indexed by pentype - 1.
-constexpr std::array<Pen, 9> kPens = {{
-    {discblock<10>, 1},   // ほそい
-    {discblock<50>, 1},   // ふつう
-    {discblock<100>, 1},  // ふとい
-    {discblock<200>, 1},  // デカデカ
-    kSquare,
-    kStar,
-    kSpray,
-    kZigzag,
-    kBubbles,
-}};
-
 void stamp(const Pen& pen, StampContext& ctx, float x, float y)
 {
     for (int block = 0; block < pen.blocksPerEvent; ++block)
         pen.block(ctx, x, y, block);
 }
+
+// --- penstamp's table ---------------------------------------------------------
+
+using StampOperation = void (*)(StampContext& ctx, float x, float y);
+
+template <int RadiusTwips>
+void roundpen(StampContext& ctx, float x, float y)
+{
+    discstamp(ctx, x, y, RadiusTwips);
+}
+
+// The stamp operation of each pen, indexed by pentype - 1.
+constexpr std::array<StampOperation, 9> kPens = {
+    roundpen<10>,   // ほそい
+    roundpen<50>,   // ふつう
+    roundpen<100>,  // ふとい
+    roundpen<200>,  // デカデカ
+    squarestamp,
+    starstamp,
+    spraystamp,
+    zigzagstamp,
+    bubblestamp,
+};
 
 } // namespace
 
@@ -200,7 +204,7 @@ void penstamp(StampContext& ctx, float x, float y)
     const int pentype = ctx.state.pentype;
     if (pentype < 1 || pentype > static_cast<int>(kPens.size()))
         return;
-    stamp(kPens[static_cast<std::size_t>(pentype - 1)], ctx, x, y);
+    kPens[static_cast<std::size_t>(pentype - 1)](ctx, x, y);
 }
 
 void discstamp(StampContext& ctx, float x, float y, float radius)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The budget of frames the surface may show itself (why: FramePacer.h):
+// The budget of frames the surface may show itself (why: FramePacing.h):
 // FramesPerWindow frames per display frame, as a bucket of that many frames
 // that refills by one every third of a display frame, so after a rest up to
 // three are shown at once and later ones wait for a refill.
@@ -11,13 +11,12 @@
 class PresentBudget {
 public:
     static constexpr int FramesPerWindow = 3;
+    // One display frame until told: 60 Hz.
+    static constexpr std::int64_t DefaultWindowNs = 16'666'667;
 
-    explicit PresentBudget(std::int64_t windowNs = 16'666'667) { setWindow(windowNs); }
+    explicit PresentBudget(std::int64_t windowNs = DefaultWindowNs) { setWindow(windowNs); }
 
     void setWindow(std::int64_t windowNs) { refillNs_ = windowNs / FramesPerWindow; }
-
-    // Whether a frame may be shown at nowNs.
-    bool allows(std::int64_t nowNs) const { return waitFrom(nowNs) == 0; }
 
     // A frame was shown at nowNs.
     void spend(std::int64_t nowNs)

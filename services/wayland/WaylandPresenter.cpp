@@ -1,4 +1,5 @@
 #include "services/wayland/WaylandPresenter.h"
+#include "services/PresentLog.h"
 
 #include <wayland-client.h>
 
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -62,8 +64,17 @@ std::unique_ptr<WaylandPresenter> WaylandPresenter::create(wl_display* display, 
 {
     // XRGB8888 is a little-endian format: a big-endian machine's pixels
     // would need their bytes swapped, so there Qt paints.
-    if (std::endian::native != std::endian::little || !display || !parent)
+    const char* whyNot = nullptr;
+    if (std::endian::native != std::endian::little)
+        whyNot = "this machine is big-endian, and shared memory buffers are little-endian XRGB8888";
+    else if (!display)
+        whyNot = "Qt gave no Wayland display";
+    else if (!parent)
+        whyNot = "Qt gave no surface for the main window";
+    if (whyNot) {
+        qCDebug(presentLog) << "Wayland: Qt paints the surface:" << whyNot;
         return nullptr;
+    }
     std::unique_ptr<WaylandPresenter> presenter(new WaylandPresenter(display, parent));
     if (!presenter->bind())
         return nullptr;
@@ -78,27 +89,37 @@ WaylandPresenter::WaylandPresenter(wl_display* display, wl_surface* parent)
 
 bool WaylandPresenter::bind()
 {
+    const auto fails = [](const char* why) {
+        qCDebug(presentLog) << "Wayland: Qt paints the surface:" << why;
+        return false;
+    };
     queue_ = wl_display_create_queue(display_);
     if (!queue_)
-        return false;
+        return fails("no event queue of its own could be made");
     wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
     if (!wrapper_)
-        return false;
+        return fails("no display wrapper could be made");
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper_), queue_);
     registry_ = wl_display_get_registry(wrapper_);
     if (!registry_)
-        return false;
+        return fails("no registry could be made");
     wl_registry_add_listener(registry_, &WaylandListeners::registry, this);
     if (wl_display_roundtrip_queue(display_, queue_) < 0)
-        return false;
+        return fails("the compositor did not answer the registry's round trip");
     // XRGB8888 is one of the two formats every compositor must take: no
     // need to wait for the list.
-    if (!compositor_ || compositorVersion_ < 3 || !subcompositor_ || !shm_)
-        return false;
+    if (!compositor_)
+        return fails("the compositor offers no wl_compositor");
+    if (compositorVersion_ < 3)
+        return fails("the compositor's wl_compositor is older than version 3 (no buffer scale)");
+    if (!subcompositor_)
+        return fails("the compositor offers no wl_subcompositor");
+    if (!shm_)
+        return fails("the compositor offers no wl_shm");
     surface_ = wl_compositor_create_surface(compositor_);
     subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, surface_, parent_);
     if (!surface_ || !subsurface_)
-        return false;
+        return fails("no subsurface could be made");
     // Commits of this surface show at once, not with the main window's.
     wl_subsurface_set_desync(subsurface_);
     // The pointer and the fingers go through to the main window's surface.
@@ -164,18 +185,23 @@ std::unique_ptr<WaylandPresenter::Buffer> WaylandPresenter::makeBuffer()
     // A pool's size is a 32-bit int on the wire: worked out in 64 bits, so
     // no size wraps, on a 32-bit machine neither.
     const std::int64_t poolBytes = std::int64_t(size_.width()) * 4 * std::int64_t(size_.height());
-    if (poolBytes > std::numeric_limits<std::int32_t>::max())
+    if (poolBytes > std::numeric_limits<std::int32_t>::max()) {
+        qCDebug(presentLog) << "Wayland: no buffer of" << size_ << "device pixels: more than a pool may hold";
         return nullptr;
+    }
     const int stride = size_.width() * 4;
     const auto bytes = std::size_t(poolBytes);
     const int fd = memfd_create("mofupare-surface", MFD_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        qCDebug(presentLog) << "Wayland: no buffer: memfd_create failed:" << std::strerror(errno);
         return nullptr;
+    }
     auto made = std::make_unique<Buffer>();
     void* pixels = MAP_FAILED;
     if (ftruncate(fd, off_t(bytes)) == 0)
         pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (pixels == MAP_FAILED) {
+        qCDebug(presentLog) << "Wayland: no buffer of" << bytes << "bytes:" << std::strerror(errno);
         close(fd);
         return nullptr;
     }

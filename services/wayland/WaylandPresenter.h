@@ -48,8 +48,6 @@ public:
     WaylandPresenter(const WaylandPresenter&) = delete;
     WaylandPresenter& operator=(const WaylandPresenter&) = delete;
 
-    wl_surface* parent() const { return parent_; }
-
     // Where the drawing area lies on the parent surface (its coordinates),
     // how many device pixels it covers and the integer scale between the
     // two. A new place takes effect with the parent's next commit, which is

@@ -31,15 +31,27 @@ struct ServerPixels {
     std::uint32_t redMask, greenMask, blueMask;
 };
 
-// Whether the presenter may copy the image's pixels to the server as they
-// are: 24-bit TrueColor, 0xRRGGBB in 32-bit pixels of the machine's byte
-// order. Where it may not, the surface is left to Qt's painting, which
-// converts them.
+// Why the presenter may not copy the image's pixels to the server as they
+// are, or null when it may: it may for 24-bit TrueColor, 0xRRGGBB in 32-bit
+// pixels of the machine's byte order. Where it may not, the surface is left
+// to Qt's painting, which converts them.
+constexpr const char* whyNotRgb32(const ServerPixels& server, xcb_image_order_t machine)
+{
+    if (server.windowDepth != 24)
+        return "the window's depth is not 24 bits";
+    if (server.imageByteOrder != machine)
+        return "the server's image byte order is not this machine's";
+    if (server.depth24BitsPerPixel != 32)
+        return "the server keeps 24-bit pixels in other than 32 bits";
+    if (server.visualClass != XCB_VISUAL_CLASS_TRUE_COLOR || server.redMask != 0xff0000
+        || server.greenMask != 0x00ff00 || server.blueMask != 0x0000ff)
+        return "the window's visual is not TrueColor 0xRRGGBB";
+    return nullptr;
+}
+
 constexpr bool takesRgb32(const ServerPixels& server, xcb_image_order_t machine)
 {
-    return server.imageByteOrder == machine && server.windowDepth == 24 && server.depth24BitsPerPixel == 32
-        && server.visualClass == XCB_VISUAL_CLASS_TRUE_COLOR && server.redMask == 0xff0000
-        && server.greenMask == 0x00ff00 && server.blueMask == 0x0000ff;
+    return whyNotRgb32(server, machine) == nullptr;
 }
 
 } // namespace x11pixels

@@ -1,4 +1,5 @@
 #include "services/x11/X11Presenter.h"
+#include "services/PresentLog.h"
 #include "services/x11/X11PixelOrder.h"
 #include "services/x11/X11Visual.h"
 
@@ -30,14 +31,15 @@ struct FreeReply {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
-// The server's own word on pixels: its setup, and the window's depth and
-// visual.
-bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
+// Why the window cannot take the image's pixels as they are, from the
+// server's own word on pixels (its setup, and the window's depth and
+// visual); empty when it can.
+QString whyNotRgb32(xcb_connection_t* c, std::uint32_t window)
 {
     const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     const xcb_visualtype_t* visual = x11visual::ofWindow(c, window);
     if (!geometry || !visual)
-        return false;
+        return QStringLiteral("the window's geometry or visual could not be read");
     const xcb_setup_t* setup = xcb_get_setup(c);
     std::uint8_t depth24BitsPerPixel = 0;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
@@ -46,15 +48,37 @@ bool takesRgb32(xcb_connection_t* c, std::uint32_t window)
     const x11pixels::ServerPixels server{xcb_image_order_t(setup->image_byte_order), geometry->depth,
                                          depth24BitsPerPixel, visual->_class, visual->red_mask,
                                          visual->green_mask, visual->blue_mask};
-    return x11pixels::takesRgb32(server, x11pixels::MachineOrder);
+    const char* why = x11pixels::whyNotRgb32(server, x11pixels::MachineOrder);
+    if (!why)
+        return {};
+    return QStringLiteral("%1 (depth %2, %3 first, %4 bits per pixel at depth 24, visual class %5, masks %6 %7 %8)")
+        .arg(QLatin1String(why))
+        .arg(geometry->depth)
+        .arg(server.imageByteOrder == XCB_IMAGE_ORDER_LSB_FIRST ? "least significant byte" : "most significant byte")
+        .arg(depth24BitsPerPixel)
+        .arg(visual->_class)
+        .arg(visual->red_mask, 0, 16)
+        .arg(visual->green_mask, 0, 16)
+        .arg(visual->blue_mask, 0, 16);
 }
 
 } // namespace
 
 std::unique_ptr<X11Presenter> X11Presenter::create(xcb_connection_t* c, std::uint32_t window)
 {
-    if (!c || !window || xcb_connection_has_error(c) || !takesRgb32(c, window))
+    QString whyNot;
+    if (!c)
+        whyNot = QStringLiteral("there is no X connection");
+    else if (!window)
+        whyNot = QStringLiteral("the surface has no window");
+    else if (xcb_connection_has_error(c))
+        whyNot = QStringLiteral("the X connection has failed");
+    else
+        whyNot = whyNotRgb32(c, window);
+    if (!whyNot.isEmpty()) {
+        qCDebug(presentLog).noquote() << "X11: Qt paints the surface:" << whyNot;
         return nullptr;
+    }
     const std::uint32_t gc = xcb_generate_id(c);
     const std::uint32_t values[] = {0, 0};  // foreground black; no GraphicsExpose events
     xcb_create_gc(c, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);

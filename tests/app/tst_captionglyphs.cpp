@@ -54,7 +54,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QRawFont carried(file.readAll(), 12);
         QVERIFY(carried.isValid());
-        QCOMPARE(carried.familyName(), carriedCaptionFamily());
+        QCOMPARE(carried.familyName(), QStringLiteral("Mofupare Captions"));
 
         const auto form = shownForm1();
         QVERIFY(chooseWithMouse(*form, "about"));

@@ -2,7 +2,8 @@
 # The same drag on a 24-bit and on a 16-bit X server. On the first the
 # drawing surface writes its pixels to its window itself; the second's
 # pixels are not the picture's own format, so Qt paints the surface there.
-# Both must show exactly the same shape, and the menus must still work.
+# Both must show exactly the same shape, and the menus must still work; and
+# the program says which way it took, and why, when asked (mofupare.present).
 #   usage: e2e_depths.sh <program> [<folder for screenshots>]
 set -euo pipefail
 
@@ -10,7 +11,8 @@ source "$(dirname "$0")/lib.sh"
 start_e2e "$0" "$@"
 depth=${MOFU_E2E_DEPTH:-24}
 
-launch_program
+export QT_LOGGING_RULES="mofupare.present.debug=true"
+launch_program 2>"$shots/present-$depth.log"
 activate "$main"
 find_surface "$main"
 choose 2 0 2  # ペン, ふつう, ふとい: round dots 13 pixels across
@@ -29,6 +31,14 @@ lit=$(count_colour "$shots/mask-$depth.png" white)
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
+
+if [[ $depth == 24 ]]; then
+  said="mofupare.present: X11: the surface shows its frames on its own window"
+else
+  said="mofupare.present: X11: Qt paints the surface: the window's depth is not 24 bits (depth $depth,"
+fi
+grep -qF "$said" "$shots/present-$depth.log" ||
+  fail "at $depth bits the program does not say \"$said\": $(cat "$shots/present-$depth.log")"
 
 if [[ $depth == 24 ]]; then
   env -u MOFU_E2E_SERVER MOFU_E2E_DEPTH=16 "$0" "$program" "$shots"

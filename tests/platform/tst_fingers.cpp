@@ -146,13 +146,17 @@ struct DrawnSurface {
     DrawnSurface()
     {
         widget.setWindowTitle(QStringLiteral("fingers under test"));
-        widget.onPress = [this](float x, float y) { Form_MouseDown(ctx, x, y); };
-        widget.onMove = [this](float x, float y) { Form_MouseMove(ctx, x, y); };
-        widget.onRelease = [this](float, float) { Form_MouseUp(ctx); };
-        widget.fingers.onPress = [this](int f, float x, float y) { fingers.press(ctx, f, x, y); };
-        widget.fingers.onMove = [this](int f, float x, float y) { fingers.move(ctx, f, x, y); };
-        widget.fingers.onRelease = [this](int f) { fingers.release(f); };
-        widget.fingers.onCancel = [this] { fingers.cancel(); };
+        QObject::connect(&widget, &SurfaceWidget::mousePressed, &widget,
+                         [this](float x, float y) { Form_MouseDown(ctx, x, y); });
+        QObject::connect(&widget, &SurfaceWidget::mouseMoved, &widget,
+                         [this](float x, float y) { Form_MouseMove(ctx, x, y); });
+        QObject::connect(&widget, &SurfaceWidget::mouseReleased, &widget, [this](float, float) { Form_MouseUp(ctx); });
+        QObject::connect(&widget.fingers, &FingerEvents::fingerPressed, &widget,
+                         [this](int f, float x, float y) { fingers.press(ctx, f, x, y); });
+        QObject::connect(&widget.fingers, &FingerEvents::fingerMoved, &widget,
+                         [this](int f, float x, float y) { fingers.move(ctx, f, x, y); });
+        QObject::connect(&widget.fingers, &FingerEvents::fingerReleased, &widget, [this](int f) { fingers.release(f); });
+        QObject::connect(&widget.fingers, &FingerEvents::fingersCancelled, &widget, [this] { fingers.cancel(); });
         widget.move(30, 30);
         widget.resize(SurfaceSize);
         widget.show();

@@ -23,6 +23,24 @@ inline constexpr QRgb Black = 0xff000000;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
+// What the run itself was told, not what the product finds: the platform
+// (QT_QPA_PLATFORM, the display the run was started on), the device pixel
+// ratio (QT_SCALE_FACTOR, 1 when unset) and the screens' 96 DPI, at which a
+// logical pixel is 15 twips (1440 twips to the inch).
+inline bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+inline bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+inline int runRatio()
+{
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toInt() : 1;
+}
+inline constexpr double RunTwipsPerPixel = 15;
+
+// A device pixel of the run's ratio: its logical pixel's top-left one.
+inline std::pair<int, int> device(int x, int y)
+{
+    return {x * runRatio(), y * runRatio()};
+}
+
 // A surface on screen at a given size, exposed and idle, with the regions
 // it presents (each frame's shapes, handed to the window system) kept for
 // the tests to read.
@@ -33,35 +51,36 @@ struct ShownSurface : QObject {
     explicit ShownSurface(QSize size, QPoint at = QPoint(40, 40))
     {
         widget.setWindowTitle(QStringLiteral("surface under test"));
-        connect(&widget, &SurfaceWidget::presented, this, [this](const QRegion& r) { presented << r; });
+        connect(&widget.frames(), &FrameScheduler::presented, this, [this](const QRegion& r) { presented << r; });
         widget.move(at);
         widget.resize(size);
         widget.show();
-        if (!QTest::qWaitForWindowExposed(&widget))
-            qWarning("the surface was never exposed");
-        QTest::qWait(50); // let the first paints settle before counting
+        QVERIFY2(QTest::qWaitForWindowExposed(&widget), "the surface was never exposed");
+        QCOMPARE(widget.logicalDpiX(), 96);
+        QCOMPARE(widget.devicePixelRatio(), qreal(runRatio()));
+        if (onWayland())
+            QTRY_VERIFY2(widget.waylandPresenter(), "on Wayland the surface shows its frames on a surface of its own");
+        // The first paints are done: shown, and nothing waits to be.
+        QTRY_VERIFY(!widget.frames().hasGathered() && onScreen() == widget.picture());
         presented.clear();
     }
 
-    double tpp() const { return widget.twipsPerPixel(); }
+    static double tpp() { return RunTwipsPerPixel; }
     // The twips a pointer on logical pixel p reports: its centre.
-    float centreOf(int pixel) const { return float((pixel + 0.5) * tpp()); }
-    float cornerOf(int pixel) const { return float(pixel * tpp()); }
+    static float centreOf(int pixel) { return float((pixel + 0.5) * tpp()); }
+    static float cornerOf(int pixel) { return float(pixel * tpp()); }
 
-    // Whether the surface shows its frames itself, as it should on X11 and
-    // on Wayland, rather than through a Qt paint.
-    bool showsItsOwnFrames() const
-    {
-        return QGuiApplication::platformName() == QLatin1String("xcb") || widget.waylandPresenter();
-    }
+    // Whether the surface shows its frames itself, as it does on X11 and on
+    // Wayland, rather than through a Qt paint.
+    static bool showsItsOwnFrames() { return onX11() || onWayland(); }
 
     // What the X server shows in the widget, read back from the screen; on
     // Wayland, where no client may read the screen, what the surface last
     // handed the compositor.
     QImage onScreen() const
     {
-        if (const WaylandPresenter* wayland = widget.waylandPresenter())
-            return wayland->lastCommitted();
+        if (onWayland())
+            return widget.waylandPresenter() ? widget.waylandPresenter()->lastCommitted() : QImage();
         return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 };

@@ -57,9 +57,8 @@ private slots:
                 continue;
             }
             const std::int64_t wait = budget.waitFrom(at);
-            QCOMPARE(budget.allows(at), wait == 0);
             if (wait > 0)
-                QVERIFY(budget.allows(at + wait));
+                QCOMPARE(budget.waitFrom(at + wait), 0);  // and not a moment later
             budget.spend(at + wait);
             waitingUntil = at + wait;
             waited.push_back(wait);

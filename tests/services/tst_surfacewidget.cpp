@@ -1,6 +1,9 @@
 // The Qt surface on a real display: exact colours, tiny shapes that stay
 // visible, mirror images, a picture that survives hiding, covering and
 // resizing, repaints limited to what changed, and pointer positions in twips.
+// The same suite runs at one and at two device pixels to the logical pixel
+// (QT_SCALE_FACTOR), where the picture is kept in device pixels: shapes come
+// out crisp at the screen's resolution, not drawn small and scaled up.
 
 #include "SurfaceFixture.h"
 
@@ -13,32 +16,63 @@
 
 #include <functional>
 
+namespace {
+
+// Aligned 2 x 2 blocks of device pixels that are not one colour: a picture
+// drawn at logical resolution and scaled up by two has none.
+int mixedBlocks(const QImage& image)
+{
+    int n = 0;
+    for (int j = 0; j + 1 < image.height(); j += 2)
+        for (int i = 0; i + 1 < image.width(); i += 2) {
+            const QRgb p = image.pixel(i, j);
+            n += image.pixel(i + 1, j) != p || image.pixel(i, j + 1) != p || image.pixel(i + 1, j + 1) != p;
+        }
+    return n;
+}
+
+// The run's ratio's share of a table row: rows give both.
+template <typename T>
+const T& atRunRatio(const T& atOne, const T& atTwo)
+{
+    return runRatio() == 2 ? atTwo : atOne;
+}
+
+// Where xdotool must put the pointer for a logical position on the screen:
+// the X server counts device pixels.
+QStringList nativeAt(QPoint logicalGlobal)
+{
+    return {QString::number(logicalGlobal.x() * runRatio()), QString::number(logicalGlobal.y() * runRatio())};
+}
+
+} // namespace
+
 class TestSurfaceWidget : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
+    // At 96 DPI (every run of this suite) a logical pixel is 15 twips, at
+    // any device pixel ratio, and the start size of 6780 x 3990 twips is
+    // 452 x 266 pixels.
     void startSizeAndScaleAreInTwips()
     {
         ShownSurface s(QSize(201, 77));
-        const double tpp = s.tpp();
-        QCOMPARE(tpp, 1440.0 / s.widget.logicalDpiX());
-        QCOMPARE(s.widget.sizeHint(), QSize(qRound(6780 / tpp), qRound(3990 / tpp)));
-        QCOMPARE(s.widget.ScaleWidth(), float(201 * tpp));
-        QCOMPARE(s.widget.ScaleHeight(), float(77 * tpp));
+        QCOMPARE(s.widget.twipsPerPixel(), 15.0);
+        QCOMPARE(s.widget.sizeHint(), QSize(452, 266));
+        QCOMPARE(s.widget.ScaleWidth(), 3015.f);
+        QCOMPARE(s.widget.ScaleHeight(), 1155.f);
         s.widget.resize(120, 90); // read afresh at every call
-        QCOMPARE(s.widget.ScaleWidth(), float(120 * tpp));
-        QCOMPARE(s.widget.ScaleHeight(), float(90 * tpp));
+        QCOMPARE(s.widget.ScaleWidth(), 1800.f);
+        QCOMPARE(s.widget.ScaleHeight(), 1350.f);
     }
 
-    void startSizeAt96Dpi()
+    void pictureIsInDevicePixels()
     {
-        SurfaceWidget widget;
-        if (widget.logicalDpiX() != 96)
-            QSKIP("the display's logical DPI is not 96");
-        QCOMPARE(widget.twipsPerPixel(), 15.0);
-        QCOMPARE(widget.sizeHint(), QSize(452, 266));
+        ShownSurface s(QSize(61, 40));
+        QCOMPARE(s.widget.picture().size(), atRunRatio(QSize(61, 40), QSize(122, 80)));
+        QCOMPARE(s.widget.ScaleWidth(), 915.f); // twips stay logical
     }
 
     void shapesAreExactlyTheirColour_data()
@@ -73,7 +107,7 @@ private slots:
             s.widget.Line(cx - 200, cy - 130, cx + 200, cy + 130, given);
 
         const QImage picture = s.widget.picture();
-        QVERIFY(pixelsOf(picture, shown).count({30, 20}));
+        QVERIFY(pixelsOf(picture, shown).count(device(30, 20)));
         QVERIFY(pixelsOf(picture, shown).size() >= 9);
         QCOMPARE(strayPixels(picture, shown), 0);
 
@@ -81,22 +115,31 @@ private slots:
         QTRY_COMPARE(s.onScreen(), picture);
     }
 
+    // A pointer position is the centre of a logical pixel: one device pixel
+    // at a ratio of 1, the corner of four at 2, and the thin pen and the
+    // spray's dots fill exactly that logical pixel.
     void tinyCirclesStayVisible_data()
     {
         QTest::addColumn<float>("radius");
         QTest::addColumn<bool>("onCorner");
-        QTest::addColumn<int>("expectedPixels");
+        QTest::addColumn<PixelSet>("atOne");
+        QTest::addColumn<PixelSet>("atTwo");
 
-        QTest::newRow("spray dot, 3 twips, on a pointer position") << 3.f << false << 1;
-        QTest::newRow("thin pen, 10 twips, on a pointer position") << 10.f << false << 1;
-        QTest::newRow("bubble of radius 0 on a pointer position") << 0.f << false << 1;
-        QTest::newRow("radius 0 on a pixel corner: the four around it") << 0.f << true << 4;
+        const PixelSet onePixel{{20, 10}};
+        const PixelSet itsFour{{40, 20}, {41, 20}, {40, 21}, {41, 21}};
+        QTest::newRow("spray dot, 3 twips, on a pointer position") << 3.f << false << onePixel << itsFour;
+        QTest::newRow("thin pen, 10 twips, on a pointer position") << 10.f << false << onePixel << itsFour;
+        QTest::newRow("bubble of radius 0 on a pointer position") << 0.f << false << onePixel << itsFour;
+        QTest::newRow("radius 0 on a pixel corner: the four around it")
+            << 0.f << true << PixelSet{{19, 9}, {20, 9}, {19, 10}, {20, 10}}
+            << PixelSet{{39, 19}, {40, 19}, {39, 20}, {40, 20}};
     }
     void tinyCirclesStayVisible()
     {
         QFETCH(float, radius);
         QFETCH(bool, onCorner);
-        QFETCH(int, expectedPixels);
+        QFETCH(PixelSet, atOne);
+        QFETCH(PixelSet, atTwo);
 
         ShownSurface s(QSize(40, 30));
         s.widget.FillColor(Red);
@@ -104,9 +147,23 @@ private slots:
         const float y = onCorner ? s.cornerOf(10) : s.centreOf(10);
         s.widget.Circle(x, y, radius, Red);
 
-        const PixelSet expected = onCorner ? PixelSet{{19, 9}, {20, 9}, {19, 10}, {20, 10}} : PixelSet{{20, 10}};
-        QCOMPARE(int(expected.size()), expectedPixels);
-        QCOMPARE(pixelsOf(s.widget.picture(), ShownRed), expected);
+        QCOMPARE(pixelsOf(s.widget.picture(), ShownRed), atRunRatio(atOne, atTwo));
+    }
+
+    // At two device pixels to the logical one a disc's edge falls between
+    // the device pixels of a logical pixel: drawn in device pixels, not
+    // scaled up, and shown one to one.
+    void discEdgesAreFinerThanALogicalPixel()
+    {
+        if (runRatio() == 1)
+            QSKIP("at one device pixel to the logical pixel nothing is finer than a logical pixel");
+        ShownSurface s(QSize(60, 40));
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(30), s.centreOf(20), 100, Red);
+        const QImage picture = s.widget.picture();
+        QVERIFY(mixedBlocks(picture) > 0);
+        QCOMPARE(strayPixels(picture, ShownRed), 0);
+        QTRY_COMPARE(s.onScreen(), picture);
     }
 
     // The magic modes' mirror of a pointer position, drawn through the
@@ -116,6 +173,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("odd width and height") << QSize(101, 61);
         QTest::newRow("even width and height") << QSize(100, 60);
+        QTest::newRow("small and odd: an even device size at a ratio of 2") << QSize(51, 31);
     }
     void mirrorCopiesAreMirrorImages()
     {
@@ -138,7 +196,8 @@ private slots:
             std::function<void(float, float)> pen;
             float x, y;
         } stamps[] = {{disc, s.centreOf(7), s.centreOf(9)}, {star, s.centreOf(25), s.cornerOf(14)},
-                      {square, s.cornerOf(33), s.centreOf(6)}, {star, s.cornerOf(12), s.cornerOf(24)}};
+                      {square, s.cornerOf(33), s.centreOf(6)}, {star, s.cornerOf(12), s.cornerOf(24)},
+                      {star, s.cornerOf(20), s.centreOf(3)}};
         for (const auto& stamp : stamps)
             for (float x : {stamp.x, mirror(W, stamp.x)})
                 for (float y : {stamp.y, mirror(H, stamp.y)})
@@ -161,11 +220,18 @@ private slots:
         s.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.widget));
         QTRY_COMPARE(s.onScreen(), drawn);
+        QCOMPARE(s.widget.picture(), drawn);
+    }
 
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return; // windows there are never covered
-        if (s.widget.waylandPresenter())
-            return; // no Wayland client sees what covers it
+    void pictureSurvivesCovering()
+    {
+        if (!onX11())
+            QSKIP("only on X11 can a client read back what a window over it covered");
+        ShownSurface s(QSize(80, 50));
+        s.widget.FillColor(Red);
+        s.widget.Circle(s.centreOf(40), s.centreOf(25), 150, Red);
+        const QImage drawn = s.widget.picture();
+        QTRY_COMPARE(s.onScreen(), drawn);
         {
             QWidget cover;
             cover.setPalette(QPalette(Qt::white));
@@ -189,31 +255,36 @@ private slots:
         const PixelSet disc = pixelsOf(s.widget.picture(), ShownRed);
         QVERIFY(!disc.empty());
 
+        const int r = runRatio();
         s.widget.resize(60, 40);
-        QCOMPARE(s.widget.picture().size(), QSize(60, 40) * s.widget.devicePixelRatio());
+        QCOMPARE(s.widget.picture().size(), QSize(60, 40) * r);
         QVERIFY(pixelsOf(s.widget.picture(), ShownRed).empty());
         s.widget.FillColor(Blue);
         s.widget.LineBox(-1000, -1000, 10000, 10000, Blue); // covers the whole client area and beyond
 
         s.widget.resize(160, 100);
         const QImage grown = s.widget.picture();
-        QCOMPARE(grown.size(), QSize(160, 100));
+        QCOMPARE(grown.size(), QSize(160, 100) * r);
         QCOMPARE(pixelsOf(grown, ShownRed), disc);
-        QCOMPARE(boundsOf(pixelsOf(grown, ShownBlue)), QRect(0, 0, 60, 40));
-        QCOMPARE(int(pixelsOf(grown, ShownBlue).size()), 60 * 40);
-        QCOMPARE(int(pixelsOf(grown, Black).size()), 160 * 100 - 60 * 40 - int(disc.size()));
+        QCOMPARE(boundsOf(pixelsOf(grown, ShownBlue)), QRect(0, 0, 60 * r, 40 * r));
+        QCOMPARE(int(pixelsOf(grown, ShownBlue).size()), 60 * 40 * r * r);
+        QCOMPARE(int(pixelsOf(grown, Black).size()), (160 * 100 - 60 * 40) * r * r - int(disc.size()));
         QTRY_COMPARE(s.onScreen(), grown);
     }
 
+    // A disc of 50 twips (3 1/3 pixels) around the centre of pixel (30, 20)
+    // covers logical pixels 27 to 33 across and 17 to 23 down, at either
+    // ratio; the frame repaints them and a pixel around.
     void repaintCoversOnlyTheShape()
     {
         ShownSurface s(QSize(200, 150));
         s.widget.FillColor(Red);
         s.widget.Circle(s.centreOf(30), s.centreOf(20), 50, Red);
         QTRY_VERIFY(!s.presented.isEmpty());
-        const QRect shape = boundsOf(pixelsOf(s.widget.picture(), ShownRed));
+        QCOMPARE(boundsOf(pixelsOf(s.widget.picture(), ShownRed)),
+                 atRunRatio(QRect(27, 17, 7, 7), QRect(54, 34, 14, 14)));
         QCOMPARE(s.presented.size(), 1);
-        QCOMPARE(s.presented.first().boundingRect(), shape.adjusted(-1, -1, 1, 1));
+        QCOMPARE(s.presented.first().boundingRect(), QRect(26, 16, 9, 9));
     }
 
     // A shape and its far mirror copy repaint two small rectangles, never the
@@ -263,9 +334,9 @@ private slots:
     // through the other buffers included, and past a resize too.
     void waylandFramesEachHoldTheWholePicture()
     {
-        ShownSurface s(QSize(200, 120));
-        if (!s.widget.waylandPresenter())
+        if (!onWayland())
             QSKIP("the surface's own buffers are for Wayland");
+        ShownSurface s(QSize(200, 120));
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         const Color colours[] = {Red, Green, Blue};
         for (int n = 0; n < 24; ++n) {
@@ -283,8 +354,10 @@ private slots:
         // Every shape, the first ones included, in the last frame handed over.
         const QImage shown = s.onScreen();
         const QRgb shownColours[] = {ShownRed, ShownGreen, ShownBlue};
-        for (int n = 0; n < 24; ++n)
-            QCOMPARE(shown.pixel(10 + n * 8, 10 + (n * 29) % 100), shownColours[n % 3]);
+        for (int n = 0; n < 24; ++n) {
+            const auto [x, y] = device(10 + n * 8, 10 + (n * 29) % 100);
+            QCOMPARE(shown.pixel(x, y), shownColours[n % 3]);
+        }
     }
 
     // What the pending pointer events drew is shown when the event loop has
@@ -304,11 +377,14 @@ private slots:
     {
         QFETCH(int, motions);
         ShownSurface s(QSize(240, 160));
-        QTRY_COMPARE(s.onScreen(), s.widget.picture());  // the first paints are done
-        s.presented.clear();
+        // The frames' clock stands still from here, far past the frame the
+        // first paints showed, so that Qt's painting too may show a frame at
+        // once (it waits a display frame after the last).
+        s.widget.frames().setClock([] { return std::int64_t(1) << 60; });
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         struct Sleep {
             int handled, presents;
@@ -342,17 +418,19 @@ private slots:
     }
 
     // A real pointer on the X server: the stamp of a motion is on the screen
-    // by the time the program next waits for input.
+    // by the time the program next waits for input. (The server may report
+    // the one move as more than one motion: all are shown by then.)
     void aRealMotionIsOnScreenWhenTheProgramSleeps()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onX11())
             QSKIP("needs an X server to move the real pointer");
         ShownSurface s(QSize(160, 100), QPoint(50, 50));
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
         int presentsAtSleep = -1;
         bool shownAtSleep = false;
         QEventLoop loop;
@@ -364,21 +442,20 @@ private slots:
             loop.quit();
         });
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        const QPoint from = s.widget.mapToGlobal(QPoint(20, 30));
-        const QPoint to = s.widget.mapToGlobal(QPoint(90, 60));
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x()), QString::number(from.y()),
-                                                  "mousedown", "1", "sleep", "0.2", "mousemove",
-                                                  QString::number(to.x()), QString::number(to.y()), "sleep", "0.2",
-                                                  "mouseup", "1"});
+        xdotool.start(QStringLiteral("xdotool"), QStringList{"mousemove"}
+                                                     + nativeAt(s.widget.mapToGlobal(QPoint(20, 30)))
+                                                     + QStringList{"mousedown", "1", "sleep", "0.2", "mousemove"}
+                                                     + nativeAt(s.widget.mapToGlobal(QPoint(90, 60)))
+                                                     + QStringList{"sleep", "0.2", "mouseup", "1"});
         QVERIFY2(xdotool.waitForStarted(), "xdotool is needed for this test");
         loop.exec();
         QTRY_VERIFY(xdotool.state() == QProcess::NotRunning);
 
-        QCOMPARE(handled, 1);
-        QCOMPARE(presentsAtSleep, 1);
+        QVERIFY(handled >= 1);
+        QCOMPARE(presentsAtSleep, 1);  // every motion handled by then, in one frame
         QVERIFY(shownAtSleep);
-        QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({90, 60}));
+        QVERIFY(pixelsOf(s.onScreen(), ShownRed).count(device(90, 60)));
     }
 
     // Where the surface writes its frames itself, each costs the window
@@ -394,11 +471,12 @@ private slots:
         // The pacer's clock stands still from here, far past any frame the
         // first paints showed, and moves only when the test moves it.
         std::int64_t now = std::int64_t(1) << 60;
-        s.widget.pacer().clock = [&now] { return now; };
+        s.widget.frames().setClock([&now] { return now; });
         s.presented.clear();
         s.widget.FillColor(Red);
         int handled = 0;
-        s.widget.onMove = [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); };
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { ++handled, s.widget.Circle(x, y, 45, Red); });
 
         constexpr int Motions = 5;
         QList<int> presentsAtSleep;  // after each motion, at the loop's next sleep
@@ -426,7 +504,7 @@ private slots:
         QTRY_COMPARE(s.presented.size(), 4);  // the last two in one frame, once it refilled
         QCOMPARE(s.onScreen(), s.widget.picture());
         for (int n = 0; n < Motions; ++n)
-            QVERIFY(pixelsOf(s.onScreen(), ShownRed).count({20 + n * 40, 40 + n * 20}));
+            QVERIFY(pixelsOf(s.onScreen(), ShownRed).count(device(20 + n * 40, 40 + n * 20)));
     }
 
     // On X11 and Wayland a frame of shapes goes to the window without a Qt
@@ -479,15 +557,15 @@ private slots:
 
         SurfaceWidget widget;
         QStringList heard;
-        const double tpp = widget.twipsPerPixel();
+        const double tpp = RunTwipsPerPixel;
         const auto log = [&](const char* what) {
             return [&, what](float x, float y) {
                 heard << QStringLiteral("%1 %2 %3").arg(what).arg(x / tpp).arg(y / tpp);
             };
         };
-        widget.onPress = log("press");
-        widget.onMove = log("move");
-        widget.onRelease = log("release");
+        QObject::connect(&widget, &SurfaceWidget::mousePressed, &widget, log("press"));
+        QObject::connect(&widget, &SurfaceWidget::mouseMoved, &widget, log("move"));
+        QObject::connect(&widget, &SurfaceWidget::mouseReleased, &widget, log("release"));
 
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
         QMouseEvent event(type, position, widget.mapToGlobal(position), button, Qt::RightButton, Qt::NoModifier);
@@ -515,14 +593,17 @@ private slots:
         StampContext ctx{state, s.widget, random};
         s.widget.FillColor(Red);
         int releases = 0;
-        s.widget.onPress = [&](float x, float y) { Form_MouseDown(ctx, x, y); };
-        s.widget.onMove = [&](float x, float y) { Form_MouseMove(ctx, x, y); };
-        s.widget.onRelease = [&](float, float) { ++releases; Form_MouseUp(ctx); };
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s,
+                         [&](float x, float y) { Form_MouseDown(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { Form_MouseMove(ctx, x, y); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s,
+                         [&](float, float) { ++releases; Form_MouseUp(ctx); });
 
         QTest::mousePress(&s.widget, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(&s.widget, QPoint(30, 20)); // still held: stamps
         const PixelSet held = pixelsOf(s.widget.picture(), ShownRed);
-        QVERIFY(held.count({20, 20}) && held.count({30, 20}));
+        QVERIFY(held.count(device(20, 20)) && held.count(device(30, 20)));
         QCOMPARE(state.pressed, std::int16_t(1));
 
         if (byHiding) {
@@ -547,22 +628,24 @@ private slots:
     // beyond its edge still reach it, because Qt grabs the pointer.
     void dragOutsideStillReachesTheSurface()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onX11())
             QSKIP("needs an X server to move the real pointer");
         ShownSurface s(QSize(100, 60), QPoint(50, 50));
         QStringList heard;
         const double tpp = s.tpp();
-        s.widget.onPress = [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); };
-        s.widget.onMove = [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); };
-        s.widget.onRelease = [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); };
+        QObject::connect(&s.widget, &SurfaceWidget::mousePressed, &s,
+                         [&](float x, float y) { heard << QStringLiteral("press %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseMoved, &s,
+                         [&](float x, float y) { heard << QStringLiteral("move %1 %2").arg(x / tpp).arg(y / tpp); });
+        QObject::connect(&s.widget, &SurfaceWidget::mouseReleased, &s,
+                         [&](float x, float y) { heard << QStringLiteral("release %1 %2").arg(x / tpp).arg(y / tpp); });
 
-        const QPoint inside = s.widget.mapToGlobal(QPoint(10, 20));
-        const QPoint outside = s.widget.mapToGlobal(QPoint(300, -30));
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"),
-                      {"mousemove", QString::number(inside.x()), QString::number(inside.y()), "sleep", "0.2",
-                       "mousedown", "1", "sleep", "0.2", "mousemove", QString::number(outside.x()),
-                       QString::number(outside.y()), "sleep", "0.2", "mouseup", "1"});
+                      QStringList{"mousemove"} + nativeAt(s.widget.mapToGlobal(QPoint(10, 20)))
+                          + QStringList{"sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove"}
+                          + nativeAt(s.widget.mapToGlobal(QPoint(300, -30)))
+                          + QStringList{"sleep", "0.2", "mouseup", "1"});
         QVERIFY2(xdotool.waitForStarted(), "xdotool is needed for this test");
         QTRY_VERIFY(xdotool.state() == QProcess::NotRunning);
         // Under a loaded test run the real pointer's events can take a while.
