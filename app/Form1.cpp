@@ -2,6 +2,7 @@
 
 #include "accessibility/MenuBarAccess.h"
 #include "app/MenuTable.h"
+#include "app/OwnTitleBar.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 #include "services/SurfaceWidget.h"
@@ -208,9 +209,12 @@ void Form1::endProgram()
 
 void Form1::showAboutBox()
 {
-    if (!about_)
+    if (!about_) {
         about_ = new form2(surface_->twipsPerPixel());
-    else if (bringsBackByMappingAnew() && !about_->isActiveWindow())
+        // Qt's own frame would offer minimise and maximise too.
+        if (qtDrawsFrames(*this))
+            giveOwnTitleBar(*about_);
+    } else if (bringsBackByMappingAnew() && !about_->isActiveWindow())
         // Mapped anew below: the same box with the same contents.
         about_->hide();
     // The box offers no minimise button, but the window manager may still
