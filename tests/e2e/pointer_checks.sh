@@ -43,7 +43,7 @@ drag_on_surface() {  # x1 y1 x2 y2 ...
 }
 # Moves the pointer off the drawing surface, so that no screenshot has it
 # over the picture.
-pointer_away() { pointer "move $((sx + sw + 2)) $((my + mh / 2))"; }
+pointer_away() { pointer "move $((sx + sw + 20)) $((my + mh / 2))"; }
 
 # The pixel's colour, as #RRGGBB.
 pixel() {  # image x y
