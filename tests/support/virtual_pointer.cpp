@@ -14,37 +14,35 @@
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <linux/input-event-codes.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <time.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <wayland-client.h>
 
-static struct zwlr_virtual_pointer_manager_v1* manager;
+namespace {
 
-static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+zwlr_virtual_pointer_manager_v1* manager = nullptr;
+
+void global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
 {
-    (void)data;
-    (void)version;
-    if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-        manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+    if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
 }
 
-static void global_remove(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
+void global_remove(void*, wl_registry*, uint32_t) {}
 
-static const struct wl_registry_listener registry_listener = {global, global_remove};
+const wl_registry_listener registry_listener = {global, global_remove};
 
-static uint32_t now_ms(void)
+uint32_t now_ms()
 {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (uint32_t)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+    return static_cast<uint32_t>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,22 +50,22 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
-    const uint32_t width = (uint32_t)atoi(argv[1]);
-    const uint32_t height = (uint32_t)atoi(argv[2]);
+    const uint32_t width = static_cast<uint32_t>(std::atoi(argv[1]));
+    const uint32_t height = static_cast<uint32_t>(std::atoi(argv[2]));
 
-    struct wl_display* display = wl_display_connect(NULL);
+    wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         fprintf(stderr, "virtual_pointer: no Wayland display\n");
         return 1;
     }
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, nullptr);
     wl_display_roundtrip(display);
     if (!manager) {
         fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
         return 1;
     }
-    struct zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, NULL);
+    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, nullptr);
     wl_display_roundtrip(display);
 
     char line[128];
