@@ -23,13 +23,27 @@ private_mutter mofupare-e2e "$shots/mutter.log" || fail "mutter did not start"
 client_geometry "$mutter_window"
 screen_w=$WIDTH screen_h=$HEIGHT
 
+# mutter may pass a press on before a move sent just ahead of it, and the
+# press then lands where the pointer was: after a move, the next step waits
+# until the program has heard of a motion (up to half a second: a move to
+# a place outside its windows tells it nothing).
+pointer_motions() { grep -c -- 'wl_pointer@[0-9]*\.\(motion\|enter\)(' "$protocol" || true; }
 pointer() {
-  local step
+  local step before
   for step; do
     case $step in
-      # mutter takes a moment to pass a move on to the window under the
-      # pointer; a press sent sooner would reach it at the old place.
-      move*) xdotool mousemove ${step#move } sleep 0.05 ;;
+      move*)
+        before=$(pointer_motions)
+        xdotool mousemove ${step#move }
+        for attempt in 1 2 3; do
+          for _ in $(seq 10); do
+            (($(pointer_motions) > before)) && break 2
+            sleep 0.05
+          done
+          # shellcheck disable=SC2086
+          xdotool mousemove_relative 1 0 mousemove ${step#move }
+        done
+        ;;
       press) xdotool mousedown 1 ;;
       release) xdotool mouseup 1 ;;
       *) fail "no such pointer step: $step" ;;
@@ -123,9 +137,10 @@ resize_main_window() {  # width height
   read -r width height <<<"$(surface_size_now "$shots/screen.png")"
   corner_x=$((sx + width + 1)) corner_y=$((sy + height + 1))
   pointer "move $corner_x $corner_y" press
+  # mutter has the pointer while it resizes: the program hears no motion.
   for step in 1 2 3 4; do
     step_pause
-    pointer "move $((corner_x + ($1 - width) * step / 4)) $((corner_y + ($2 - height) * step / 4))"
+    xdotool mousemove $((corner_x + ($1 - width) * step / 4)) $((corner_y + ($2 - height) * step / 4))
   done
   pointer release
   for _ in $(seq 25); do

@@ -42,8 +42,10 @@ drag_on_surface() {  # x1 y1 x2 y2 ...
   pointer release
 }
 # Moves the pointer off the drawing surface, so that no screenshot has it
-# over the picture.
-pointer_away() { pointer "move $((sx + sw + 20)) $((my + mh / 2))"; }
+# over the picture or the menu bar: near the top of the window's title bar
+# (24 pixels high or more on both desktops), so that the pointer's picture
+# ends above the menu bar.
+pointer_away() { pointer "move $((mx + mw / 2)) $((my - 24))"; }
 
 # The pixel's colour, as #RRGGBB.
 pixel() {  # image x y
@@ -109,12 +111,18 @@ choose_with_pointer() {  # caption item
     sleep 0.1
   done
   [[ $(pixel "$shots/menu.png" $((x + 20)) $((strip_top + 4))) != '#000000' ]] || fail "the menu under caption $1 did not open"
-  sleep 0.3  # the menu is drawn in full
-  grab "$shots/menu.png"
-  # The menu ends where the black surface starts again below it.
-  strip=$(convert "$shots/menu.png" -crop "1x$((sh - 4))+$((x + 20))+$strip_top" +repage -depth 8 txt:- |
-    awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
-  mapfile -t rows < <(dark_runs "$shots/menu.png" $((x + 12)) "$strip_top" 48 "${strip:-200}" y 3)
+  # Its items, once two looks a moment apart agree on them (the menu is
+  # drawn in full). The menu ends where the black surface starts again.
+  local last=""
+  for _ in $(seq 20); do
+    grab "$shots/menu.png"
+    strip=$(convert "$shots/menu.png" -crop "1x$((sh - 4))+$((x + 20))+$strip_top" +repage -depth 8 txt:- |
+      awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
+    mapfile -t rows < <(dark_runs "$shots/menu.png" $((x + 12)) "$strip_top" 48 "${strip:-200}" y 3)
+    [[ ${#rows[@]} -ge $2 && "${rows[*]}" == "$last" ]] && break
+    last=${rows[*]}
+    sleep 0.1
+  done
   ((${#rows[@]} >= $2)) || fail "the menu under caption $1 shows ${#rows[@]} items, fewer than $2"
   row=$((strip_top + rows[$2 - 1]))
   pointer "move $((x + 30)) $row"
