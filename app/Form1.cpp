@@ -3,6 +3,7 @@
 #include "accessibility/FocusAfterMenus.h"
 #include "accessibility/MenuBarAccess.h"
 #include "app/MenuTable.h"
+#include "app/OwnTitleBar.h"
 #include "app/ProgramIcon.h"
 #include "app/form2.h"
 #include "desktop/ProgramIdentity.h"
@@ -21,6 +22,19 @@ namespace {
 QString text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// On Wayland a client cannot raise its own window, and a request for
+// activation is the compositor's to grant: GNOME's (mutter 43) grants it only
+// for a token made from a press on the surface that had the input, which
+// Qt 6.4 does not make for a menu choice, so a covered or minimised box
+// stayed where it was. A window mapped anew comes up in front and active on
+// every compositor; nor can Wayland tell the client that its window is
+// covered or minimised, so the box is mapped anew whenever it is not the
+// active window. X11 window managers raise and restore it on request.
+bool bringsBackByMappingAnew()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -207,8 +221,14 @@ void Form1::endProgram()
 
 void Form1::showAboutBox()
 {
-    if (!about_)
+    if (!about_) {
         about_ = new form2(surface_->twipsPerPixel());
+        // Qt's own frame would offer minimise and maximise too.
+        if (qtDrawsFrames(*this))
+            giveOwnTitleBar(*about_);
+    } else if (bringsBackByMappingAnew() && !about_->isActiveWindow())
+        // Mapped anew below: the same box with the same contents.
+        about_->hide();
     // The box offers no minimise button, but the window manager may still
     // minimise it; show() alone would leave it so.
     about_->setWindowState(about_->windowState() & ~Qt::WindowMinimized);

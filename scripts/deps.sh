@@ -27,10 +27,15 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core
 PACKAGING_TEST_PACKAGES=(desktop-file-utils appstream appstream-util lintian dpkg-dev build-essential debhelper man-db
                          mmdebstrap)
 # Window managers and display servers the end-to-end tests run under, and
-# the X settings they change (xrdb, xsetroot).
+# the X settings they change (xrdb, xsetroot). sway (wlroots, headless) with
+# grim for its screenshots and python3 to read its window tree, and GNOME's
+# mutter, nested in the private X server: the Wayland desktops whose
+# window management differs most from weston's (mutter asks its clients to
+# draw their frames and grants activation on its own terms).
 # The fonts are the set-ups the caption tests build with fontconfig: Latin
 # only (DejaVu), and a Japanese Gothic family (IPA).
-DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston fonts-dejavu-core fonts-ipafont-gothic)
+DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston sway grim python3 mutter fonts-dejavu-core
+                       fonts-ipafont-gothic)
 # The sanitizer and fuzzer builds; llvm-14 has the llvm-symbolizer of
 # clang's version, which turns a report's addresses into functions and lines.
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14)

@@ -8,14 +8,15 @@ e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # windows get frames with their buttons, the manager places, stacks, focuses,
 # minimises and maximises them, as on a desktop. The server's colour depth
 # is MOFU_E2E_DEPTH, 24 unless set, and its size MOFU_E2E_SCREEN, 1024x768
-# unless set.
+# unless set. With MOFU_E2E_WINDOW_MANAGER=none the server gets no window
+# manager: for a compositor that runs in a window of its own there.
 #   usage: on_private_server "$0" "$@"
 on_private_server() {
   if [[ -z ${MOFU_E2E_SERVER:-} ]]; then
     export MOFU_E2E_SERVER=1
     exec "$e2e_dir/private_server.sh" "${MOFU_E2E_SCREEN:-1024x768}x${MOFU_E2E_DEPTH:-24}" "$@"
   fi
-  start_window_manager
+  [[ ${MOFU_E2E_WINDOW_MANAGER:-openbox} == none ]] || start_window_manager
 }
 
 # The start of a script that takes <program> [<folder for screenshots>]:
