@@ -47,3 +47,10 @@ start_server 60 || start_server 60 || exit 1
 # No cookie: the server was started without access control files, and a
 # caller's XAUTHORITY has nothing for it.
 DISPLAY=$display XAUTHORITY=/dev/null "$@"
+status=$?
+# A server that went away under the command is the likelier cause of its
+# failure than the command itself: say what the server said last.
+if ! kill -0 "$server" 2>/dev/null; then
+  echo "Xvfb on $display ended before the command did: $(tail -n 5 "$scratch/xvfb.log")" >&2
+fi
+exit $status
