@@ -1,4 +1,4 @@
-#include "AppRig.h"
+#include "MenuOpenings.h"
 
 #include "accessibility/AccessibleRoles.h"
 
@@ -50,12 +50,6 @@ qsizetype indexOfName(const QString& name, qsizetype from = 0)
     return -1;
 }
 
-void waitActive(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
 } // namespace
 
 class TestAnnouncements : public QObject {
@@ -81,53 +75,25 @@ private slots:
     // first, and its first item long enough after it for a screen reader
     // to take the menu's event and say its name (Orca takes some
     // milliseconds per event; a name takes a few hundred to say).
-    void menuNameBeforeItsFirstItem_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("F10") << "F10" << "めにゅー" << "おわる";
-        QTest::newRow("F10 again, soon after the menu was closed") << "F10 again" << "めにゅー" << "おわる";
-        QTest::newRow("ShowMenu") << "ShowMenu" << "いろ" << "しろ";
-    }
+    void menuNameBeforeItsFirstItem_data() { addMenuOpeningRows(); }
 
     void menuNameBeforeItsFirstItem()
     {
         QFETCH(QString, how);
         QFETCH(QString, menu);
-        QFETCH(QString, first);
-        const auto form = shownForm1();
-        waitActive(form.get());
+        QFETCH(QString, menuName);
+        QFETCH(QString, firstName);
+        const auto form = activeForm1();
+        prepareMenuOpening(*form, how);
         told.clear();
-        QMenuBar* bar = form->menuBar();
-        if (how == "F10 again") {
-            // Closed before its first item was highlighted; the next opening
-            // waits its own full pause. The keys' timing is the case itself.
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-            QTRY_VERIFY(QApplication::activePopupWidget());
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QTRY_COMPARE(QApplication::focusWidget(), form->surface());
-            QTest::qWait(400);
-            told.clear();
-        }
-        if (how.startsWith("F10")) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-        } else {
-            QAction* entry = nullptr;
-            for (QAction* a : bar->actions())
-                if (a->text() == menu)
-                    entry = a;
-            QVERIFY(entry);
-            QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
-            QAccessibleInterface* entryFace = barFace->child(int(bar->actions().indexOf(entry)));
-            QVERIFY(entryFace && entryFace->actionInterface());
-            entryFace->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-        }
-        QTRY_VERIFY2(indexOfName(first) >= 0, qPrintable(toldText()));
-        const qsizetype menuAt = indexOfName(menu);
-        const qsizetype itemAt = indexOfName(first);
-        QVERIFY2(menuAt >= 0 && menuAt < itemAt, qPrintable(toldText()));
+        openMenuWithoutTheMouse(*form, how, namedMenu(*form, menu.toStdString()));
+        // The item is looked for after the menu: the last menu's one item
+        // has the menu's name.
+        QTRY_VERIFY2(indexOfName(firstName, indexOfName(menuName) + 1) >= 0, qPrintable(toldText()));
+        const qsizetype menuAt = indexOfName(menuName);
+        const qsizetype itemAt = indexOfName(firstName, menuAt + 1);
+        QVERIFY2(menuAt >= 0 && itemAt > menuAt, qPrintable(toldText()));
+        QVERIFY2(indexOfName(firstName) >= menuAt, qPrintable("the item was told before its menu: " + toldText()));
         QVERIFY2(told[itemAt].atMs - told[menuAt].atMs >= 300, qPrintable(toldText()));
         QApplication::activePopupWidget()->close();
     }
@@ -146,8 +112,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QString, item);
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         QTRY_VERIFY2(indexOfName("おわる") >= 0, qPrintable(toldText()));
         told.clear();
@@ -164,8 +129,7 @@ private slots:
     // A choice made in a menu: the menu closes and the paper is told.
     void paperToldWhenTheMenuCloses()
     {
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);

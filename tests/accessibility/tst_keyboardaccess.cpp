@@ -1,7 +1,5 @@
-#include "AppRig.h"
+#include "MenuOpenings.h"
 
-#include <QAccessible>
-#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -28,17 +26,6 @@ struct MenuKey {
 };
 using MenuWalk = QList<MenuKey>;
 
-// Sends a key to whatever has the keyboard: an open menu, else the focus.
-void typeKey(QWidget& window, Qt::Key key)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = &window;
-    QTest::keyClick(target, key);
-}
-
 // Whether the event loop got through everything queued before the call:
 // zero-time timers and posted events run in the order they were queued, so
 // once one queued now has run, so has any the program queued earlier (the
@@ -56,12 +43,6 @@ Q_DECLARE_METATYPE(MenuWalk)
 
 class TestKeyboardAccess : public QObject {
     Q_OBJECT
-
-    static void waitActive(QWidget* window)
-    {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
 
 private slots:
     void cleanup() { QVERIFY2(leftoverWindows().isEmpty(), qPrintable(leftoverWindows().join(", "))); }
@@ -84,8 +65,7 @@ private slots:
     void keysWalkTheMenus()
     {
         QFETCH(MenuWalk, walk);
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QTRY_COMPARE(QApplication::focusWidget(), form->surface());
         for (const MenuKey& step : walk) {
             typeKey(*form, step.key);
@@ -148,41 +128,20 @@ private slots:
     // F10 and AT-SPI's ShowMenu open a menu with its first item highlighted,
     // as the arrow keys do; a click does not. (That the item is announced is
     // heard over AT-SPI, in e2e_atspi.)
-    void menuOpenedWithoutTheMouseHighlightsItsFirstItem_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("F10") << "F10" << "menu" << "end";
-        QTest::newRow("ShowMenu on the first menu") << "ShowMenu" << "menu" << "end";
-        QTest::newRow("ShowMenu on a menu whose first item opens a submenu") << "ShowMenu" << "pen" << "normal";
-        QTest::newRow("ShowMenu on the last menu") << "ShowMenu" << "abouta" << "about";
-        QTest::newRow("ShowMenu with the pointer resting on the caption") << "ShowMenu pointed at" << "color"
-                                                                          << "white";
-    }
+    void menuOpenedWithoutTheMouseHighlightsItsFirstItem_data() { addMenuOpeningRows(); }
 
     void menuOpenedWithoutTheMouseHighlightsItsFirstItem()
     {
         QFETCH(QString, how);
         QFETCH(QString, menu);
         QFETCH(QString, first);
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QMenu* opened = namedMenu(*form, menu.toStdString());
         QAction* firstItem = opened->actions().constFirst();
         QCOMPARE(firstItem->objectName().isEmpty() ? firstItem->menu()->objectName() : firstItem->objectName(), first);
 
-        QMenuBar* bar = form->menuBar();
-        if (how == "F10") {
-            QTest::keyClick(form.get(), Qt::Key_F10);
-        } else {
-            if (how == "ShowMenu pointed at")
-                QCursor::setPos(bar->mapToGlobal(bar->actionGeometry(opened->menuAction()).center()));
-            QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
-            QAccessibleInterface* entry = barFace->child(int(bar->actions().indexOf(opened->menuAction())));
-            QVERIFY(entry && entry->actionInterface());
-            entry->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-        }
+        prepareMenuOpening(*form, how);
+        openMenuWithoutTheMouse(*form, how, opened);
         QTRY_VERIFY(opened->isVisible());
         QTRY_COMPARE(opened->activeAction(), firstItem);
         // A submenu the first item holds stays closed.
@@ -193,8 +152,7 @@ private slots:
 
     void menuOpenedByAClickHighlightsNothing()
     {
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QMenu* colours = namedMenu(*form, "color");
         QMenuBar* bar = form->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(colours->menuAction()).center());
@@ -207,8 +165,7 @@ private slots:
 
     void menuSwitchedToByPointingHighlightsNothing()
     {
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QMenu* colours = namedMenu(*form, "color");
         QMenu* pens = namedMenu(*form, "pen");
         QMenuBar* bar = form->menuBar();

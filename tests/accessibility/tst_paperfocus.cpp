@@ -1,4 +1,4 @@
-#include "AppRig.h"
+#include "KeyboardRig.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -10,23 +10,6 @@
 // focus stamps as any click does.
 
 namespace {
-
-void waitActive(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
-// Sends a key to whatever has the keyboard: an open menu, else the focus.
-void typeKey(QWidget& window, Qt::Key key)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = &window;
-    QTest::keyClick(target, key);
-}
 
 QString focusName()
 {
@@ -57,8 +40,7 @@ private slots:
     void paperHasTheFocus()
     {
         QFETCH(QList<int>, keys);
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         for (int key : keys) {
             typeKey(*form, Qt::Key(key));
             QCoreApplication::processEvents();
@@ -94,8 +76,7 @@ private slots:
     // a stroke or opens anything.
     void keysOnThePaperDrawNothing()
     {
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         QTRY_COMPARE(QApplication::focusWidget(), form->surface());
         const QImage before = form->surface()->picture();
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
@@ -112,8 +93,7 @@ private slots:
     // the focus and stamps, as a click on the focused paper does.
     void clickThatFocusesThePaperStamps()
     {
-        const auto form = shownForm1();
-        waitActive(form.get());
+        const auto form = activeForm1();
         form->surface()->clearFocus();
         QVERIFY(!form->surface()->hasFocus());
         const QPoint at(40, 40);

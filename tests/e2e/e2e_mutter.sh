@@ -171,15 +171,10 @@ find_main_window
 grep -qF -- '.set_title("もふぱれ")' "$protocol" || fail "the main window's title is not もふぱれ"
 echo "ok: the window titled もふぱれ maps with its frame and menu bar"
 
-check_surface_black
-check_drag_draws
-check_colour_from_menu
-check_about_box_opens_and_closes
+check_window_then_open_about_box
 
 # --- The About box in front ----------------------------------------------------
 
-choose_with_pointer 5 1
-wait_for_about_box_in_front "the About command"
 read -r _ fx fy _ <<<"$frame"
 # The box's surface, from its OK button: OK sits at 120,128 of the client
 # area, under a frame 3 pixels wide with a 30-pixel title bar.

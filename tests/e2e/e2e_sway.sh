@@ -120,14 +120,9 @@ find_menu_bar "$shots/screen.png" "$cx" "$cy" "$cw" "$ch"
 tiled_w=$sw tiled_h=$sh
 cp "$shots/screen.png" "$shots/0-mapped.png"
 
-check_surface_black
-check_drag_draws
-check_colour_from_menu
-check_about_box_opens_and_closes
+check_window_then_open_about_box
 # The box left open while the child draws on: a click on the picture
 # gives the main window the focus, and あばうと hands it back to the box.
-choose_with_pointer 5 1
-wait_for_about_box_in_front "the About command"
 check_about_box_comes_back "a click on the picture" click_at $((sx + 40)) $((sy + sh - 40))
 close_about_box
 check_picture_survives_resize

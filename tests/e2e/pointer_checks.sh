@@ -217,9 +217,13 @@ check_colour_from_menu() {
   expect_dots "$shots/3-red.png" '#FA0000' "after あか" "${points[@]}"
   echo "ok: あか chosen with the pointer draws red dots"
 }
-check_about_box_opens_and_closes() {
+# Chooses あばうと with the pointer and waits for the About box in front.
+open_about_box() {  # what
   choose_with_pointer 5 1  # あばうと, あばうと
-  wait_for_about_box_in_front "the About command"
+  wait_for_about_box_in_front "$1"
+}
+check_about_box_opens_and_closes() {
+  open_about_box "the About command"
   about_frame_count=${frame%% *}
   grab "$shots/4-about.png"
   about_box_opened
@@ -240,8 +244,7 @@ check_about_box_comes_back() {  # what cover-command
   "$@"
   wait_for_focus_frame_gone "$what"
   grab "$shots/6-${what// /-}-behind.png"
-  choose_with_pointer 5 1
-  wait_for_about_box_in_front "あばうと after $what"
+  open_about_box "あばうと after $what"
   about_box_opened
   echo "ok: あばうと brings the About box back in front with the focus after $what"
 }
@@ -249,6 +252,17 @@ close_about_box() {
   click_at "$okx" "$oky"
   wait_for_focus_frame_gone "OK"
   about_box_closed || fail "OK did not close the About box"
+}
+
+# The checks every desktop shares, from the window just mapped on; they
+# end with the About box opened again and left in front, for the desktop's
+# own checks of a box in front.
+check_window_then_open_about_box() {
+  check_surface_black
+  check_drag_draws
+  check_colour_from_menu
+  check_about_box_opens_and_closes
+  open_about_box "the About command"
 }
 
 check_picture_survives_resize() {

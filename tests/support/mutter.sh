@@ -1,5 +1,7 @@
 # Sourced by the scripts that run the program under a private mutter.
 
+source "$(dirname "${BASH_SOURCE[0]}")/compositor.sh"
+
 # private_mutter SOCKET LOG
 # Starts GNOME's compositor, mutter, as a Wayland compositor in a window of
 # the X server named by $DISPLAY (nested): it takes its input from that
@@ -13,8 +15,7 @@
 # why not and returns 1.
 private_mutter() {
   local socket=$1 log=$2
-  mutter_runtime=$(mktemp -d)
-  chmod 700 "$mutter_runtime"
+  mutter_runtime=$(private_runtime)
   mutter_client="" mutter_window="" mutter_session=""
   trap stop_mutter EXIT
   # mutter wants a session bus; dbus-run-session ends it once mutter ends.
@@ -22,25 +23,18 @@ private_mutter() {
     'mutter --nested --wayland --no-x11 --wayland-display "$1" & echo $! >"$2"; wait' \
     mutter "$socket" "$mutter_runtime/mutter.pid" >"$log" 2>&1 &
   mutter_session=$!
-  for _ in $(seq 300); do
-    if [[ -S $mutter_runtime/$socket ]]; then
-      # Named in _NET_WM_NAME alone, which xdotool's search does not read.
-      mutter_window=$(xwininfo -root -tree | awk '$2 == "\"mutter\":" { print $1 }' | head -n1)
-      [[ -n $mutter_window ]] && return 0
-    fi
-    if ! kill -0 "$mutter_session" 2>/dev/null; then
-      echo "mutter ended: $(tail -n 3 "$log")" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-  echo "mutter made no socket and window in 30 s" >&2
-  return 1
+  wait_for_compositor mutter "$mutter_session" "$log" "socket and window" mutter_socket_and_window "$socket"
 }
 
+# Whether mutter's socket and its window are there; sets mutter_window.
+mutter_socket_and_window() {  # socket
+  [[ -S $mutter_runtime/$1 ]] || return 1
+  # Named in _NET_WM_NAME alone, which xdotool's search does not read.
+  mutter_window=$(xwininfo -root -tree | awk '$2 == "\"mutter\":" { print $1 }' | head -n1)
+  [[ -n $mutter_window ]]
+}
+
+# mutter itself, not the D-Bus session around it, has its pid in the folder.
 stop_mutter() {
-  [[ -n ${mutter_client:-} ]] && kill "$mutter_client" 2>/dev/null || true
-  [[ -s $mutter_runtime/mutter.pid ]] && kill "$(cat "$mutter_runtime/mutter.pid")" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$mutter_runtime"
+  stop_compositor "${mutter_client:-}" "$(cat "$mutter_runtime/mutter.pid" 2>/dev/null)" "$mutter_runtime"
 }

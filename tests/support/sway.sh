@@ -1,5 +1,7 @@
 # Sourced by the scripts that run the program under a private sway.
 
+source "$(dirname "${BASH_SOURCE[0]}")/compositor.sh"
+
 # private_sway WIDTH HEIGHT LOG
 # Starts sway (wlroots) headless, with one output of WIDTH by HEIGHT, no
 # input devices and no Xwayland, on a runtime folder of its own (so nothing
@@ -12,8 +14,7 @@
 # returns 1.
 private_sway() {
   local width=$1 height=$2 log=$3 as=()
-  sway_runtime=$(mktemp -d)
-  chmod 700 "$sway_runtime"
+  sway_runtime=$(private_runtime)
   sway_pid="" sway_client=""
   trap stop_sway EXIT
   printf '%s\n' 'xwayland disable' "output HEADLESS-1 resolution ${width}x$height position 0 0" \
@@ -26,26 +27,17 @@ private_sway() {
   "${as[@]}" env -i PATH="$PATH" XDG_RUNTIME_DIR="$sway_runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman sway --config "$sway_runtime/config" >"$log" 2>&1 &
   sway_pid=$!
-  for _ in $(seq 300); do
-    sway_display=$(cd "$sway_runtime" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -n1)
-    SWAYSOCK=$(ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n1)
-    if [[ -n $sway_display && -S $SWAYSOCK ]]; then
-      export SWAYSOCK
-      return 0
-    fi
-    if ! kill -0 "$sway_pid" 2>/dev/null; then
-      echo "sway ended: $(tail -n 3 "$log")" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-  echo "sway made no sockets in 30 s" >&2
-  return 1
+  wait_for_compositor sway "$sway_pid" "$log" sockets sway_sockets_there || return 1
+  export SWAYSOCK
+}
+
+# Whether sway has made both its sockets; sets sway_display and SWAYSOCK.
+sway_sockets_there() {
+  sway_display=$(cd "$sway_runtime" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -n1)
+  SWAYSOCK=$(ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n1)
+  [[ -n $sway_display && -S $SWAYSOCK ]]
 }
 
 stop_sway() {
-  [[ -n ${sway_client:-} ]] && kill "$sway_client" 2>/dev/null || true
-  [[ -n ${sway_pid:-} ]] && kill "$sway_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$sway_runtime"
+  stop_compositor "${sway_client:-}" "${sway_pid:-}" "$sway_runtime"
 }
