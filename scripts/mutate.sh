@@ -18,8 +18,10 @@ cd "$(dirname "$0")/.."
 build=build-mutants
 faults=scripts/mutants/faults.py
 # A test that runs longer than this counts as having caught the fault: a
-# fault may make a wait never end.
+# fault may make a wait never end. After the baseline, each test gets four
+# times what it took there, and at least a minute.
 test_timeout=${MOFU_MUTANT_TEST_TIMEOUT:-600}
+declare -A timeout_of=()
 
 list_only=false
 baseline=true
@@ -99,8 +101,16 @@ build_for() {
 
 # Runs one test; its output goes to $2.
 run_test() {
-  ctest --test-dir "$build" -R "^$1\$" --no-tests=error --timeout "$test_timeout" --output-on-failure \
-    >"$2" 2>&1
+  ctest --test-dir "$build" -R "^$1\$" --no-tests=error --timeout "${timeout_of[$1]:-$test_timeout}" \
+    --output-on-failure >"$2" 2>&1
+}
+
+# Where a build that failed first stopped, when that was in a test's own
+# source (a static_assert there, say): the fault was caught before any test
+# ran, since the test command builds every test. Empty when the product
+# itself does not build.
+failed_test_source() {
+  grep -oE '[^ :]*tests/[^ :]+\.(cpp|h):[0-9]+:[0-9]+: error' "$1" | head -n1 | sed -E 's/^(\.\.\/)+//; s/:[0-9]+:[0-9]+: error$//'
 }
 
 started=$SECONDS
@@ -112,11 +122,14 @@ if $baseline; then
   build_for "$logs/baseline-build.log" "${all_tests[@]}" \
     || { echo "mutate.sh: the unchanged tree does not build: $logs/baseline-build.log" >&2; exit 1; }
   for test in "${all_tests[@]}"; do
+    begun=$SECONDS
     if ! run_test "$test" "$logs/baseline-$test.log"; then
       echo "mutate.sh: $test fails on the unchanged tree ($logs/baseline-$test.log); a fault it" \
         "\"caught\" would prove nothing. Mend it, or leave its faults out." >&2
       exit 1
     fi
+    took=$((SECONDS - begun))
+    timeout_of[$test]=$((took * 4 > 60 ? took * 4 : 60))
   done
   echo "Baseline: $((SECONDS - started)) s"
 fi
@@ -135,8 +148,13 @@ while IFS=$'\t' read -r -u 3 id room file tests fault equivalent; do
     python3 "$faults" plant "$id"
     read -r -a names <<<"$tests"
     if ! build_for "$logs/$id.build.log" "${names[@]}"; then
-      result="DOES NOT BUILD ($logs/$id.build.log): write it as a fault that compiles"
-      bad=$((bad + 1))
+      source_file=$(failed_test_source "$logs/$id.build.log")
+      if [[ -n $source_file ]]; then
+        result="caught by the build of $source_file"
+      else
+        result="DOES NOT BUILD ($logs/$id.build.log): write it as a fault that compiles"
+        bad=$((bad + 1))
+      fi
     else
       result=""
       for test in "${names[@]}"; do
