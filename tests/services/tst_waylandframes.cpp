@@ -49,8 +49,11 @@ private slots:
         widget.Circle(600, 600, 150, Red);
         QSignalSpy shown(&widget, &SurfaceWidget::presented);
         QTRY_VERIFY(!shown.isEmpty());
-        const bool wholeAndTheCompositors = qtScaleFactor() == 1.0;
-        QCOMPARE(widget.waylandPresenter() != nullptr, wholeAndTheCompositors);
+        // It is made for the first frame once the window is exposed.
+        if (qtScaleFactor() == 1.0)
+            QTRY_VERIFY(widget.waylandPresenter());
+        else
+            QVERIFY(!widget.waylandPresenter());
     }
 
     // Qt drops the window's Wayland surface when it is hidden and makes a new
