@@ -18,8 +18,9 @@ cd "$(dirname "$0")/.."
 build=build-mutants
 faults=scripts/mutants/faults.py
 # A test that runs longer than this counts as having caught the fault: a
-# fault may make a wait never end. After the baseline, each test gets four
-# times what it took there, and at least a minute.
+# fault may make a wait never end. After the baseline, each test gets five
+# times what it took there, and at least two minutes, so that a test that
+# fails late under a fault still fails rather than times out.
 test_timeout=${MOFU_MUTANT_TEST_TIMEOUT:-600}
 declare -A timeout_of=()
 
@@ -129,7 +130,7 @@ if $baseline; then
       exit 1
     fi
     took=$((SECONDS - begun))
-    timeout_of[$test]=$((took * 4 > 60 ? took * 4 : 60))
+    timeout_of[$test]=$((took * 5 > 120 ? took * 5 : 120))
   done
   echo "Baseline: $((SECONDS - started)) s"
 fi
