@@ -161,6 +161,9 @@ while IFS=$'\t' read -r -u 3 id room file tests fault equivalent; do
       for test in "${names[@]}"; do
         if ! run_test "$test" "$logs/$id.$test.log"; then
           result="caught by $test"
+          # The first QtTest function that failed, when it is one.
+          failed=$(grep -m1 -oE '^FAIL!  : [A-Za-z0-9_]+::[A-Za-z0-9_]+' "$logs/$id.$test.log" | sed 's/.*:://' || true)
+          [[ -n $failed ]] && result+=" ($failed)"
           grep -q '\*\*\*Timeout' "$logs/$id.$test.log" && result+=" (timed out)"
           break
         fi
