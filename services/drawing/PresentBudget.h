@@ -11,6 +11,12 @@
 class PresentBudget {
 public:
     static constexpr int FramesPerWindow = 3;
+#ifdef MOFUPARE_BENCH_EVERY_MOTION
+    // The benchmarks' baseline build (MOFUPARE_BENCH_EVERY_MOTION): no budget.
+    static constexpr bool BenchEveryMotion = true;
+#else
+    static constexpr bool BenchEveryMotion = false;
+#endif
 
     explicit PresentBudget(std::int64_t windowNs = 16'666'667) { setWindow(windowNs); }
 
@@ -34,7 +40,7 @@ public:
     // Nanoseconds from nowNs until a frame may be shown again; 0 if now.
     std::int64_t waitFrom(std::int64_t nowNs) const
     {
-        if (!started_)
+        if (!started_ || BenchEveryMotion)
             return 0;
         const std::int64_t next = emptyAt_ - (FramesPerWindow - 1) * refillNs_;
         return next > nowNs ? next - nowNs : 0;
