@@ -35,13 +35,11 @@ refresh later than bare_paint, or the tool is not measuring the screen.
 Each drag also measures, from outside: CPU time of the client, the
 compositor and the Xvfb (/proc/<pid>/task/*/schedstat); their context
 switches (voluntary and not, /proc/<pid>/task/*/status); the client's
-flushes to its display socket (sendmsg for Wayland, writev or send for
-X11, counted by `perf stat` on syscall tracepoints: one a frame, give or
-take a few other requests); and the bytes the Xvfb read from its clients
-(/proc/<pid>/io rchar: under picom the client's requests, picom's and the
-driver's; under weston weston's and the driver's). The client's own write
-and writev bytes (wchar) are kept too, but send and sendmsg are not
-counted there, so they say little.
+writes to its display socket and the bytes they carried (sendmsg for
+Wayland, writev or send for X11: `perf record` on the syscalls' exit
+tracepoints, whose return is the bytes written; one write a frame, give or
+take a few other requests; on Wayland the pixels go through shared memory,
+on X11 the program sends them in its requests).
 
 Rounds alternate the windows, turning their order by one each round.
 Writes raw samples; photons_report.py turns them into the table.
@@ -65,19 +63,7 @@ GRID = "grid:47:16:20:70"
 WINDOW = (800, 600)
 PICOM = ["picom", "--experimental-backends", "--backend", "xrender", "--vsync", "--no-fading-openclose",
          "--log-level=error"]
-SOCKET_FLUSHES = "syscalls:sys_enter_sendmsg,syscalls:sys_enter_sendto,syscalls:sys_enter_writev"
-
-
-def io_bytes(pid, field):
-    """rchar or wchar of /proc/<pid>/io: bytes through read/write calls."""
-    try:
-        with open(f"/proc/{pid}/io") as f:
-            for line in f:
-                if line.startswith(field + ":"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
+SOCKET_WRITES = ("syscalls:sys_exit_sendmsg", "syscalls:sys_exit_sendto", "syscalls:sys_exit_writev")
 
 
 class PicomScreen:
@@ -152,19 +138,24 @@ def counters(screen):
     for role, pid in pids.items():
         out[role + "_ns"] = wp.cpu_ns(pid)
         out[role + "_switches"] = wp.context_switches(pid)
-    out["client_wchar"] = io_bytes(screen.client.pid, "wchar")
-    out["server_rchar"] = io_bytes(screen.server.proc.pid, "rchar")
+
     return out
 
 
-def socket_flushes(perf_out):
-    """Sum of the counts perf stat wrote (CSV: value first)."""
-    total = 0
-    for line in pathlib.Path(perf_out).read_text().splitlines():
-        fields = line.split(",")
-        if len(fields) > 2 and "syscalls:" in line and fields[0].strip().isdigit():
-            total += int(fields[0])
-    return total
+def socket_writes(perf_data):
+    """The calls perf recorded and the bytes they wrote (what each returned;
+    a failed call, EAGAIN, writes nothing)."""
+    lines = subprocess.run(["perf", "script", "-i", perf_data, "-F", "event,trace"], check=True,
+                           capture_output=True, text=True).stdout.splitlines()
+    calls, written = 0, 0
+    for line in lines:
+        if "syscalls:sys_exit_" not in line:
+            continue
+        calls += 1
+        ret = int(line.split()[-1], 16)
+        if ret < 1 << 62:
+            written += ret
+    return calls, written
 
 
 def one_drag(build, screen_name, launch, moves, interval_us):
@@ -174,9 +165,10 @@ def one_drag(build, screen_name, launch, moves, interval_us):
     frames_file, perf_file = f"{scratch}/frames", f"{scratch}/perf"
     try:
         screen.start(command, pick)
-        perf = subprocess.Popen(["perf", "stat", "-x,", "-e", SOCKET_FLUSHES, "-p", str(screen.client.pid),
-                                 "-o", perf_file], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.3)  # perf is attached
+        events = [arg for name in SOCKET_WRITES for arg in ("-e", name)]
+        perf = subprocess.Popen(["perf", "record", "-q", *events, "-p", str(screen.client.pid), "-o", perf_file],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)  # perf is attached
         before = counters(screen)
         out = screen.server.run(str(build / "bench/xlatency"), screen.window, str(moves), str(interval_us), GRID,
                                 f"seen:{screen.seen}", f"frames:{frames_file}")
@@ -185,7 +177,7 @@ def one_drag(build, screen_name, launch, moves, interval_us):
         perf.send_signal(signal.SIGINT)
         perf.wait(10)
         cost = {key: after[key] - before[key] for key in before}
-        cost["client_flushes"] = socket_flushes(perf_file)
+        cost["client_flushes"], cost["client_bytes"] = socket_writes(perf_file)
         frames = [int(t) for t in pathlib.Path(frames_file).read_text().split()]
     finally:
         screen.stop()

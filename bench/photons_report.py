@@ -70,7 +70,7 @@ def main():
         rounds_n = max(len(r) for windows in by_spacing.values() for r in windows.values())
         print(f"### {screen}: refresh {t / 1000:.2f} ms (median frame interval), {rounds_n} rounds\n")
         print("| spacing | window | p50 | p95 | p99 | late | stalled/lost | flushes/refresh | "
-              "switches/event client+comp+server | X server bytes read/event | CPU µs/event [range] | "
+              "switches/event client+comp+server | client bytes/event | CPU µs/event [range] | "
               "client CPU µs/event |")
         print("|---|---|---|---|---|---|---|---|---|---|---|---|")
         for spacing, windows in by_spacing.items():
@@ -89,7 +89,7 @@ def main():
                       f"{percentile(shown, 95) / 1000:.1f} | {percentile(shown, 99) / 1000:.1f} | "
                       f"{late:.0%} | {stalled}/{lost} | "
                       f"{med(lambda d: d['cost']['client_flushes'] / refreshes):.2f} | {switches} | "
-                      f"{med(lambda d: d['cost']['server_rchar'] / moves):.0f} | "
+                      f"{med(lambda d: d['cost']['client_bytes'] / moves):.0f} | "
                       f"{statistics.median(cpu):.0f} [{min(cpu):.0f}–{max(cpu):.0f}] | "
                       f"{med(lambda d: d['cost']['client_ns'] / moves / 1000):.0f} |")
         print()
