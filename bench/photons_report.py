@@ -93,6 +93,20 @@ def main():
                       f"{statistics.median(cpu):.0f} [{min(cpu):.0f}–{max(cpu):.0f}] | "
                       f"{med(lambda d: d['cost']['client_ns'] / moves / 1000):.0f} |")
         print()
+        check_delay(by_spacing, t)
+
+
+def check_delay(by_spacing, t):
+    """The window known to be 16 ms late must come out about that much (one
+    refresh) behind the same window painting at once."""
+    for spacing, windows in by_spacing.items():
+        if "bare_16ms_late" not in windows or "bare_paint" not in windows:
+            continue
+        late = percentile(stamps(windows["bare_16ms_late"])[0], 50)
+        prompt = percentile(stamps(windows["bare_paint"])[0], 50)
+        print(f"Check at {int(spacing) / 1000:g} ms: the 16 ms late window's p50 is {(late - prompt) / 1000:.1f} ms "
+              f"({(late - prompt) / t:.2f} refreshes) behind bare_paint's.")
+    print()
 
 
 if __name__ == "__main__":
