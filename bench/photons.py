@@ -46,8 +46,8 @@ Writes raw samples; photons_report.py turns them into the table.
 """
 import argparse
 import json
-import os
 import pathlib
+import shutil
 import signal
 import subprocess
 import sys
@@ -86,7 +86,9 @@ class PicomScreen:
     def start(self, command, pick):
         self.client = subprocess.Popen(command, env=self.server.env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-        target = wp.Target.__new__(wp.Target)  # its window search, on this server
+        # whole_program's window search, on this server: a Target made
+        # without starting a server or a program of its own.
+        target = wp.Target.__new__(wp.Target)
         target.name, target.server, target.proc = command[0], self.server, self.client
         self.window = target.find_window()
         self.server.run("xdotool", "windowsize", "--sync", self.window, *map(str, WINDOW))
@@ -138,7 +140,6 @@ def counters(screen):
     for role, pid in pids.items():
         out[role + "_ns"] = wp.cpu_ns(pid)
         out[role + "_switches"] = wp.context_switches(pid)
-
     return out
 
 
@@ -181,10 +182,7 @@ def one_drag(build, screen_name, launch, moves, interval_us):
         frames = [int(t) for t in pathlib.Path(frames_file).read_text().split()]
     finally:
         screen.stop()
-        for path in (frames_file, perf_file):
-            if os.path.exists(path):
-                os.remove(path)
-        os.rmdir(scratch)
+        shutil.rmtree(scratch, ignore_errors=True)
     return {"latency": [list(map(int, line.split())) for line in out.splitlines()], "frames": frames,
             "cost": cost}
 
