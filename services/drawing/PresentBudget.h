@@ -11,12 +11,6 @@
 class PresentBudget {
 public:
     static constexpr int FramesPerWindow = 3;
-#ifdef MOFUPARE_BENCH_EVERY_MOTION
-    // The benchmarks' baseline build (MOFUPARE_BENCH_EVERY_MOTION): no budget.
-    static constexpr bool BenchEveryMotion = true;
-#else
-    static constexpr bool BenchEveryMotion = false;
-#endif
 
     explicit PresentBudget(std::int64_t windowNs = 16'666'667) { setWindow(windowNs); }
 
@@ -50,4 +44,11 @@ private:
     std::int64_t refillNs_ = 0;
     std::int64_t emptyAt_ = 0;  // when the frames shown so far are all refilled
     bool started_ = false;
+#ifdef MOFUPARE_BENCH_EVERY_MOTION
+    // The benchmarks' baseline build (CMake option MOFUPARE_BENCH_EVERY_MOTION,
+    // never shipped): no budget, every frame is shown at once.
+    static constexpr bool BenchEveryMotion = true;
+#else
+    static constexpr bool BenchEveryMotion = false;
+#endif
 };
