@@ -7,12 +7,19 @@
 //                        press and motion, the plain Qt way: update() of the
 //                        square, filled in the paint event. The floor of
 //                        input-to-pixel latency through Qt's own painting.
+//   bare_window paint-after MS
+//                        the same, each square's update() asked MS
+//                        milliseconds after its motion (a timer, so input
+//                        keeps flowing): a window known to be MS late, to
+//                        check that a latency tool sees that much.
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,8 +27,9 @@ namespace {
 
 class BareWindow : public QWidget {
 public:
-    explicit BareWindow(bool paints)
+    BareWindow(bool paints, int delayMs)
         : paints_(paints)
+        , delayMs_(delayMs)
     {
         setWindowTitle(QStringLiteral("bare"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,11 +61,19 @@ private:
         if (!paints_)
             return;
         const QRect square(event->position().toPoint() - QPoint(6, 6), QSize(13, 13));
+        if (delayMs_ > 0) {
+            QTimer::singleShot(delayMs_, Qt::PreciseTimer, this, [this, square] {
+                squares_.push_back(square);
+                update(square);
+            });
+            return;
+        }
         squares_.push_back(square);
         update(square);
     }
 
     bool paints_;
+    int delayMs_;
     bool cleared_ = false;
     std::vector<QRect> squares_;
 };
@@ -66,11 +82,13 @@ private:
 
 int main(int argc, char* argv[])
 {
-    const bool paints = argc > 1 && std::strcmp(argv[1], "paint") == 0;
+    const bool delayed = argc > 2 && std::strcmp(argv[1], "paint-after") == 0;
+    const bool paints = delayed || (argc > 1 && std::strcmp(argv[1], "paint") == 0);
+    const int delayMs = delayed ? std::atoi(argv[2]) : 0;
     QApplication app(argc, argv);
     // As in the program: every motion report is delivered, none merged.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    BareWindow window(paints);
+    BareWindow window(paints, delayMs);
     window.resize(800, 600);
     window.show();
     return QApplication::exec();

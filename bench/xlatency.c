@@ -1,7 +1,7 @@
 /* Input-to-pixel latency on X11: how long after an XTest motion the spot
  * under the pointer changes on the server.
  *
- *   xlatency <window> <moves> <interval_us> grid:C:D:X0:Y0
+ *   xlatency <window> <moves> <interval_us> grid:C:D:X0:Y0 [seen:<id>] [frames:<file>]
  *
  * Presses button 1 at the grid's first spot of <window> (a decimal or 0x
  * id), then makes <moves> more moves, one every <interval_us> microseconds,
@@ -16,6 +16,14 @@
  * covers a spot still waiting is confirmed by reading the spot back
  * (GetImage): it must differ from what it held before the drag. The time of
  * the change is when the report reached this process.
+ *
+ * seen:<id> watches that window instead (the spots are still given in
+ * <window>'s coordinates): the output window of a nested compositor, or
+ * the root window under a compositing manager, whose pixels are the
+ * composited picture, so a change there is the stamp reaching the screen.
+ * frames:<file> writes the time of every wake-up that brought a report on
+ * the watched window, microseconds after the first move was sent, one a
+ * line: the frames the watched window showed.
  *
  * Whole-machine stalls: this process wakes at least every millisecond; a
  * wake-up more than STALL_US late means nothing ran, this tool included, and
@@ -89,8 +97,18 @@ static unsigned long pixel_at(Display* d, Window w, int x, int y)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
-        die("usage: xlatency <window> <moves> <interval_us> grid:C:D:X0:Y0");
+    if (argc < 5)
+        die("usage: xlatency <window> <moves> <interval_us> grid:C:D:X0:Y0 [seen:<id>] [frames:<file>]");
+    Window seen_given = None;
+    FILE* frames = NULL;
+    for (int a = 5; a < argc; ++a) {
+        if (strncmp(argv[a], "seen:", 5) == 0)
+            seen_given = (Window)strtoul(argv[a] + 5, NULL, 0);
+        else if (strncmp(argv[a], "frames:", 7) == 0 && !(frames = fopen(argv[a] + 7, "w")))
+            die("cannot write the frames file");
+        else if (strncmp(argv[a], "seen:", 5) != 0 && strncmp(argv[a], "frames:", 7) != 0)
+            die("unknown option");
+    }
     const Window top_given = (Window)strtoul(argv[1], NULL, 0);
     const int moves = atoi(argv[2]);
     const int64_t interval = atol(argv[3]);
@@ -125,7 +143,7 @@ int main(int argc, char** argv)
     }
 
     /* Spots in the coordinates of the window that shows them. */
-    const Window target = deepest_at(d, top, spots[0].x, spots[0].y);
+    const Window target = seen_given ? seen_given : deepest_at(d, top, spots[0].x, spots[0].y);
     int ox = 0, oy = 0;
     Window child;
     XTranslateCoordinates(d, top, target, 0, 0, &ox, &oy, &child);
@@ -167,11 +185,14 @@ int main(int argc, char** argv)
     int stall_count = 0;
     int64_t next_send = now_us() + interval;
     int64_t give_up = 0;
+    int64_t first_sent = 0;
     for (;;) {
         int64_t now = now_us();
         if (next <= moves && now >= next_send) {
             XTestFakeMotionEvent(d, screen, root_x + spots[next].x, root_y + spots[next].y, CurrentTime);
             sent[next] = now;
+            if (next == 1)
+                first_sent = now;
             XFlush(d);
             ++next;
             next_send += interval;
@@ -208,6 +229,8 @@ int main(int argc, char** argv)
             if (e.type == damage_event + XDamageNotify)
                 reports[count++] = *(XDamageNotifyEvent*)&e;
         }
+        if (count && frames && first_sent)
+            fprintf(frames, "%lld\n", (long long)(woke - first_sent));
         for (int n = 0; n < count; ++n) {
             const XRectangle area = reports[n].area;
             for (int k = oldest; k < next; ++k) {
@@ -227,6 +250,8 @@ int main(int argc, char** argv)
     XDamageDestroy(d, damage);
     XSync(d, False);
     XCloseDisplay(d);
+    if (frames)
+        fclose(frames);
 
     for (int k = 1; k <= moves; ++k) {
         int stalled = 0;

@@ -14,6 +14,10 @@
 #          run for both in turn; COMMIT's program stands in the "today's
 #          program" column of the drags, round by round, and the peer
 #          program is left out; about half an hour at 5 rounds)
+#          scripts/bench.sh photons [rounds]   (motion to screen through
+#          weston and picom: bench/photons.py, default 5 rounds of 1000
+#          moves at 2, 4 and 8 ms, the program beside its every-motion build
+#          and a plain Qt window; about half an hour at 5 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -32,7 +36,7 @@ wayland_rounds=${WAYLAND_ROUNDS:-7}
 build=build-bench
 results=$build/results
 
-if [[ ${1:-} == startup || -n $before_commit ]]; then
+if [[ ${1:-} == startup || ${1:-} == photons || -n $before_commit ]]; then
   ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 else
   ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${PEER_BENCH_PACKAGES[@]}"
@@ -69,6 +73,21 @@ if [[ ${1:-} == startup ]]; then
   fi
   python3 bench/startup.py "$build" --rounds "${2:-25}" "${against[@]}"
   python3 bench/startup.py "$build" --rounds "${2:-25}" --session-bus "${against[@]}"
+  exit 0
+fi
+if [[ ${1:-} == photons ]]; then
+  cmake --build "$build" -j2 --target mofupare bare_window xdrive xlatency >/dev/null
+  # The program built to show every motion at once: the baseline that the
+  # frame pacing is measured against, a build of the benchmarks' own.
+  every=$build/every-motion
+  step "building the program that shows every motion in $every"
+  cmake -S . -B "$every" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_TESTS=OFF -DMOFUPARE_BENCH_EVERY_MOTION=ON >/dev/null
+  cmake --build "$every" -j2 --target mofupare >/dev/null
+  mkdir -p "$build/results-photons"
+  step "motion to screen through weston and picom (${2:-5} rounds)"
+  python3 bench/photons.py "$build" "$every/app/mofupare" "$build/results-photons/photons.json" \
+    --rounds "${2:-5}" --check
+  python3 bench/photons_report.py "$build/results-photons/photons.json" | tee "$build/results-photons/table.md"
   exit 0
 fi
 targets=(mofupare bare_window menu_window xdrive xlatency xlib_floor bench_surface bench_raster)

@@ -41,11 +41,12 @@ DESKTOP_TEST_PACKAGES=(openbox wmctrl x11-xserver-utils weston sway grim python3
 SANITIZER_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The benchmarks: Google Benchmark; XTest for the input driver and DAMAGE
 # for the latency tool; private X servers, xdotool and screenshots for the
-# whole-process figures; weston for the Wayland figures. The full run also
-# compares the program with a peer, Tux Paint, and counts its system calls
-# (strace); start-up alone needs neither.
+# whole-process figures; weston for the Wayland figures; picom and perf (its
+# syscall counts) for motion to screen through a compositor. The full run
+# also compares the program with a peer, Tux Paint, and counts its system
+# calls (strace); start-up alone needs neither.
 BENCH_PACKAGES=(libbenchmark-dev python3 libx11-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils imagemagick
-                weston)
+                weston picom linux-perf)
 PEER_BENCH_PACKAGES=(tuxpaint strace)
 
 # Installs the Debian packages named that are not installed yet. As root it
