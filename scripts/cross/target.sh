@@ -38,14 +38,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build=build-$arch
 
 # Under qemu-user a program cannot start another (QProcess's way of starting
-# one is not emulated), so the surface's tests that drive the pointer with
-# xdotool run only where no emulator is needed; every other test function
-# runs everywhere.
-readonly STARTS_PROCESSES=(aRealMotionIsOnScreenWhenTheProgramSleeps dragOutsideStillReachesTheSurface)
-surface_functions_but_processes() {
-  $emulator "$build/tests/services/tst_surfacewidget" -functions | sed 's/()$//' |
-    grep -vxF -f <(printf '%s\n' "${STARTS_PROCESSES[@]}")
-}
+# one is not emulated): the test functions that need a second program skip
+# there, saying why (tests/support/ChildProcesses.h); every other test
+# function runs everywhere.
+if [[ -n $emulator ]]; then
+  export MOFU_NO_CHILD_PROCESSES=1
+fi
 
 # Configured on every run (quick once done): the emulator can change.
 configure() {
@@ -74,12 +72,7 @@ case $action in
     ctest --test-dir "$build/tests/engine" --output-on-failure
     # The Wayland run needs weston, and the wide desktop's run an X server
     # of its own, which the root does not have.
-    if [[ -z $emulator ]]; then
-      ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$"
-    else
-      ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$|^tst_surfacewidget\$"
-      surface_functions_but_processes | xargs $emulator "$build/tests/services/tst_surfacewidget"
-    fi
+    ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$"
     ctest --test-dir "$build/tests/app" --output-on-failure
     ;;
   replay)

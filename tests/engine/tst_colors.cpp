@@ -1,3 +1,4 @@
+#include "ChildProcesses.h"
 #include "Rig.h"
 
 #include <QProcess>
@@ -112,6 +113,7 @@ private slots:
     // 581869302, 3890346734), top 24 bits over 2^24.
     void fixedStartRandomRepeatsAcrossRuns()
     {
+        MOFU_NEEDS_CHILD_PROCESSES();
         const QStringList first = valuesOfAnotherRun();
         const QStringList second = valuesOfAnotherRun();
         QCOMPARE(first.size(), ValuesPerRun);

@@ -5,6 +5,7 @@
 // (QT_SCALE_FACTOR), where the picture is kept in device pixels: shapes come
 // out crisp at the screen's resolution, not drawn small and scaled up.
 
+#include "ChildProcesses.h"
 #include "SurfaceFixture.h"
 
 #include "state/Module1.h"
@@ -424,6 +425,7 @@ private slots:
     {
         if (!onX11())
             QSKIP("needs an X server to move the real pointer");
+        MOFU_NEEDS_CHILD_PROCESSES();
         ShownSurface s(QSize(160, 100), QPoint(50, 50));
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         s.presented.clear();
@@ -630,6 +632,7 @@ private slots:
     {
         if (!onX11())
             QSKIP("needs an X server to move the real pointer");
+        MOFU_NEEDS_CHILD_PROCESSES();
         ShownSurface s(QSize(100, 60), QPoint(50, 50));
         QStringList heard;
         const double tpp = s.tpp();
