@@ -47,7 +47,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         widget.FillColor(Red);
         widget.Circle(600, 600, 150, Red);
-        QSignalSpy shown(&widget, &SurfaceWidget::presented);
+        QSignalSpy shown(&widget.frames(), &FrameScheduler::presented);
         QTRY_VERIFY(!shown.isEmpty());
         // It is made for the first frame once the window is exposed.
         if (qtScaleFactor() == 1.0)
