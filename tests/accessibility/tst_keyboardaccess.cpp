@@ -89,21 +89,30 @@ private slots:
     void aboutBoxKeys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("onOk");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("Space presses OK") << int(Qt::Key_Space) << true << true;
-        QTest::newRow("Return presses the focused OK") << int(Qt::Key_Return) << true << true;
-        QTest::newRow("Enter presses the focused OK") << int(Qt::Key_Enter) << true << true;
-        QTest::newRow("Escape closes the box, as a dialog's does") << int(Qt::Key_Escape) << true << true;
+        const int none = Qt::NoModifier;
+        // The window system marks the keypad's Enter with the keypad
+        // modifier; it is no modifier the user holds.
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("Space presses OK") << int(Qt::Key_Space) << none << true << true;
+        QTest::newRow("Return presses the focused OK") << int(Qt::Key_Return) << none << true << true;
+        QTest::newRow("Enter presses the focused OK") << int(Qt::Key_Enter) << none << true << true;
+        QTest::newRow("the keypad's Enter presses the focused OK") << int(Qt::Key_Enter) << keypad << true << true;
+        QTest::newRow("Escape closes the box, as a dialog's does") << int(Qt::Key_Escape) << none << true << true;
         QTest::newRow("Return does nothing with the focus off OK: it is not the default button")
-            << int(Qt::Key_Return) << false << false;
-        QTest::newRow("Enter does nothing with the focus off OK") << int(Qt::Key_Enter) << false << false;
-        QTest::newRow("Escape closes the box wherever the focus is") << int(Qt::Key_Escape) << false << true;
+            << int(Qt::Key_Return) << none << false << false;
+        QTest::newRow("Enter does nothing with the focus off OK") << int(Qt::Key_Enter) << none << false << false;
+        QTest::newRow("the keypad's Enter does nothing with the focus off OK")
+            << int(Qt::Key_Enter) << keypad << false << false;
+        QTest::newRow("Escape closes the box wherever the focus is") << int(Qt::Key_Escape) << none << false << true;
     }
 
     void aboutBoxKeys()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(bool, onOk);
         QFETCH(bool, closes);
         const auto form = shownForm1();
@@ -115,7 +124,8 @@ private slots:
         QVERIFY(!box->Command1->isDefault());
         if (!onOk)
             box->Command1->clearFocus();
-        QTest::keyClick(onOk ? static_cast<QWidget*>(box->Command1) : box.data(), Qt::Key(key));
+        QTest::keyClick(onOk ? static_cast<QWidget*>(box->Command1) : box.data(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCOMPARE(!box->isVisible(), closes);
         if (closes) {
             QTRY_VERIFY(box.isNull());

@@ -199,6 +199,27 @@ wait_for_about_box_in_front "clicks where Qt's minimise and maximise buttons wou
 [[ $frame == "$(focus_frame "$shots/screen.png")" && $(grep -c -- '-> xdg_toplevel@[0-9]*\.set_m[ai][xn]imized' "$protocol" || true) == "$requests_before" ]] ||
   fail "clicks on the About box's title bar maximised or minimised it"
 echo "ok: the About box's title bar has no minimise or maximise button, and clicks there do nothing"
+# Its own title bar is the only one: Qt draws no frame around the box
+# (which would bring minimise and maximise back above it), so the window
+# the box gives mutter is the box itself, 344 by 191 pixels.
+about_box_window_sizes() {
+  awk '
+    match($0, /-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
+      split($0, parts, "xdg_surface@"); surface = parts[2] + 0
+      split($0, parts, "xdg_toplevel@"); surface_of[parts[2] + 0] = surface
+    }
+    match($0, /-> xdg_toplevel@[0-9]+\.set_title\("about"\)/) {
+      split($0, parts, "xdg_toplevel@"); about[surface_of[parts[2] + 0]] = 1
+    }
+    match($0, /-> xdg_surface@[0-9]+\.set_window_geometry\(/) {
+      split($0, parts, "xdg_surface@"); surface = parts[2] + 0
+      if (surface in about) { sub(/.*set_window_geometry\(/, ""); sub(/\).*/, ""); print }
+    }
+  ' "$protocol" | sort -u
+}
+[[ $(about_box_window_sizes) == "0, 0, 344, 191" ]] ||
+  fail "the About box's window is not the box alone: $(about_box_window_sizes | tr '\n' ' ')"
+echo "ok: the About box's window is the box and its own title bar, with no frame of Qt's around it"
 
 # Covered: a click on the main window's title bar, right of the box and
 # left of the bar's buttons, raises the main window over the box.
