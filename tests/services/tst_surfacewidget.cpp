@@ -6,6 +6,7 @@
 // out crisp at the screen's resolution, not drawn small and scaled up.
 
 #include "ChildProcesses.h"
+#include "MagicMirror.h"
 #include "SurfaceFixture.h"
 
 #include "state/Module1.h"
@@ -181,7 +182,6 @@ private slots:
         QFETCH(QSize, size);
         ShownSurface s(size);
         s.widget.FillColor(Red);
-        const auto mirror = [](float extent, float v) { return float(double(extent) / 2 + (double(extent) / 2 - v)); };
         const float W = s.widget.ScaleWidth(), H = s.widget.ScaleHeight();
         // Each pen's shape is symmetric about its centre, so only the centre
         // is mirrored, as the magic modes do it.
@@ -200,8 +200,8 @@ private slots:
                       {square, s.cornerOf(33), s.centreOf(6)}, {star, s.cornerOf(12), s.cornerOf(24)},
                       {star, s.cornerOf(20), s.centreOf(3)}};
         for (const auto& stamp : stamps)
-            for (float x : {stamp.x, mirror(W, stamp.x)})
-                for (float y : {stamp.y, mirror(H, stamp.y)})
+            for (float x : {stamp.x, mirroredTwips(W, stamp.x)})
+                for (float y : {stamp.y, mirroredTwips(H, stamp.y)})
                     stamp.pen(x, y);
         const QImage picture = s.widget.picture();
         QCOMPARE(picture.mirrored(true, false), picture);
