@@ -102,8 +102,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A menu also hides while it is being destroyed, when it is a QMenu
+        // no more: it is looked up as the object it still is.
         if (event->type() == QEvent::Hide) {
-            if (QTimer* timer = pending_.value(static_cast<QMenu*>(watched)))
+            if (QTimer* timer = pending_.value(watched))
                 timer->stop();
             // A menu that shows before the event loop turns again took the
             // place of this one.
@@ -126,7 +128,7 @@ public:
 
 private:
     bool switching_ = false;
-    QHash<QMenu*, QTimer*> pending_;
+    QHash<QObject*, QTimer*> pending_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -62,14 +63,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* topLevel = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::WinIdChange:
         case QEvent::WindowTitleChange:
-            writeWindowName(*topLevel);
+            writeWindowName(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Show:
-            QMetaObject::invokeMethod(this, [topLevel] { writeWindowName(*topLevel); }, Qt::QueuedConnection);
+            // The window may be gone by the time the loop turns.
+            QMetaObject::invokeMethod(
+                this,
+                [topLevel = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+                    if (topLevel)
+                        writeWindowName(*topLevel);
+                },
+                Qt::QueuedConnection);
             break;
         default:
             break;
