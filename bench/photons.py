@@ -187,12 +187,14 @@ def one_drag(build, screen_name, launch, moves, interval_us):
             "cost": cost}
 
 
-def launches(build, every_motion, check):
+def launches(build, every_motion, check, before=None):
     out = {
         "program": ([str(build / "app/mofupare")], wp.pick_thick_pen),
         "every_motion": ([str(every_motion)], wp.pick_thick_pen),
         "bare_paint": ([str(build / "bench/bare_window"), "paint"], None),
     }
+    if before:
+        out["before"] = ([str(before)], wp.pick_thick_pen)
     if check:
         out["bare_16ms_late"] = ([str(build / "bench/bare_window"), "paint-after", "16"], None)
     return out
@@ -207,11 +209,13 @@ def main():
     parser.add_argument("--moves", type=int, default=1000)
     parser.add_argument("--check", action="store_true", help="add the window known to be 16 ms late")
     parser.add_argument("--screens", default="weston,picom")
+    parser.add_argument("--before", type=pathlib.Path, help="the program as built at an earlier commit")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     build = args.build.resolve()
     wp.XDRIVE = build / "bench/xdrive"
-    windows = launches(build, args.every_motion.resolve(), args.check)
+    windows = launches(build, args.every_motion.resolve(), args.check,
+                       args.before.resolve() if args.before else None)
     screens = args.screens.split(",")
     samples = {s: {str(i): {name: [] for name in windows} for i in SPACINGS_US} for s in screens}
     runs = [(s, i, name) for s in screens for i in SPACINGS_US for name in windows]

@@ -14,10 +14,11 @@
 #          run for both in turn; COMMIT's program stands in the "today's
 #          program" column of the drags, round by round, and the peer
 #          program is left out; about half an hour at 5 rounds)
-#          scripts/bench.sh photons [rounds]   (motion to screen through
-#          weston and picom: bench/photons.py, default 5 rounds of 1000
-#          moves at 2, 4 and 8 ms, the program beside its every-motion build
-#          and a plain Qt window; about half an hour at 5 rounds)
+#          scripts/bench.sh photons [rounds [COMMIT]]   (motion to screen
+#          through weston and picom: bench/photons.py, default 5 rounds of
+#          1000 moves at 2, 4 and 8 ms, the program beside its every-motion
+#          build, a plain Qt window and, given a COMMIT, the program as it
+#          was there; about half an hour at 5 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -84,9 +85,15 @@ if [[ ${1:-} == photons ]]; then
   cmake -S . -B "$every" -DCMAKE_BUILD_TYPE=Release -DMOFUPARE_TESTS=OFF -DMOFUPARE_BENCH_EVERY_MOTION=ON >/dev/null
   cmake --build "$every" -j2 --target mofupare >/dev/null
   mkdir -p "$build/results-photons"
+  before=()
+  if [[ -n ${3:-} ]]; then
+    step "building the program as it was at ${3}"
+    build_program_at "$(git rev-parse --short "${3}^{commit}")" "$build/before/mofupare"
+    before=(--before "$build/before/mofupare")
+  fi
   step "motion to screen through weston and picom (${2:-5} rounds)"
   python3 bench/photons.py "$build" "$every/app/mofupare" "$build/results-photons/photons.json" \
-    --rounds "${2:-5}" --check
+    --rounds "${2:-5}" --check "${before[@]}"
   python3 bench/photons_report.py "$build/results-photons/photons.json" | tee "$build/results-photons/table.md"
   exit 0
 fi

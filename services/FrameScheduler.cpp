@@ -24,9 +24,7 @@ FrameScheduler::FrameScheduler(FrameTarget& target, Clock clock, QObject* parent
 {
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { loopSleeps(); });
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { timerFired(); });
+    connect(&timer_, &WakeTimer::timeout, this, [this] { timerFired(); });
 }
 
 void FrameScheduler::setDisplayFrame(std::int64_t frameNs)
@@ -42,16 +40,29 @@ void FrameScheduler::touched(const raster::PixelRect& pixels)
         return;
     touched_.add(pixels);
     if (!timer_.isActive())
-        timer_.start(frameMs());
+        timer_.start(frameNs_);
 }
 
-// The frame's way to the screen picks its pacing: a presenter of its own,
-// or Qt's painting.
-FramePacing& FrameScheduler::pacingFor(const Presenter* own)
+// The frame's way to the screen picks its pacing: Qt's painting, or a
+// presenter of its own by what it tells of the screen (FramePacing.h).
+FramePacing& FrameScheduler::pacingFor(Presenter* own)
 {
-    if (own)
+    if (!own)
+        return qtPaints_;
+    if (BenchEveryMotion)
+        return everyFrame_;
+    switch (own->timing()) {
+    case Presenter::Timing::XCompositor:
+        return everyFrame_;
+    case Presenter::Timing::Reported:
+        own->reportShownFrames(latch_);
+        if (latch_.knowsTheLatch())
+            return latch_;
         return ownFrames_;
-    return qtPaints_;
+    case Presenter::Timing::Untold:
+        break;
+    }
+    return ownFrames_;
 }
 
 // What the shapes gathered since the last frame need: shown now, or a
@@ -70,9 +81,8 @@ void FrameScheduler::showGathered(Moment moment)
     }
     if (waitNs == FramePacing::AtTheFrameTimer)
         return;
-    const int ms = int((waitNs + 999'999) / 1'000'000);
-    if (!timer_.isActive() || timer_.remainingTime() > ms)
-        timer_.start(ms);
+    if (!timer_.isActive() || timer_.remainingNs() > waitNs)
+        timer_.start(waitNs);
 }
 
 // The logical region is built only for someone who asked for it (a test, or
@@ -85,12 +95,19 @@ void FrameScheduler::present(Presenter* own)
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (!own->put(target_.framePixels(), presentRects_)) {
-            timer_.start(frameMs());
+            timer_.start(frameNs_);
             return;
         }
     }
     lastShownNs_ = clock_();
-    pacingFor(own).shown(lastShownNs_);
+    if (own) {
+        // Both keep count whichever chose the moment: the budget takes over
+        // whenever the latch is unknown.
+        ownFrames_.shown(lastShownNs_);
+        latch_.shown(lastShownNs_);
+    } else {
+        qtPaints_.shown(lastShownNs_);
+    }
     if (!own || isSignalConnected(presentedSignal)) {
         QRegion region;
         for (const raster::PixelRect& r : touched_)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "services/drawing/DirtyRects.h"
+#include "services/WakeTimer.h"
 #include "services/drawing/FramePacing.h"
+#include "services/drawing/LatchPacing.h"
 
 #include <QObject>
 #include <QRect>
 #include <QRegion>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -69,7 +70,12 @@ public:
     // Whether shapes wait to be shown, and the interval the frame timer was
     // last armed with (-1 when it is not armed).
     bool hasGathered() const { return !touched_.isEmpty(); }
-    int timerIntervalMs() const { return timer_.isActive() ? timer_.interval() : -1; }
+    int timerIntervalMs() const
+    {
+        return timer_.isActive() ? int((timer_.intervalNs() + 999'999) / 1'000'000) : -1;
+    }
+    // What the compositor's reports taught (for tests and the log).
+    const LatchPacing& latch() const { return latch_; }
 
 signals:
     // A frame's shapes went to the window system: the logical region they
@@ -81,8 +87,7 @@ private:
     enum Moment { LoopSleeps, TimerFired };
     void showGathered(Moment moment);
     void present(Presenter* own);
-    FramePacing& pacingFor(const Presenter* own);
-    int frameMs() const { return int((frameNs_ + 999'999) / 1'000'000); }
+    FramePacing& pacingFor(Presenter* own);
     QRect logicalRect(const raster::PixelRect& device) const;
 
     FrameTarget& target_;
@@ -90,9 +95,11 @@ private:
     std::int64_t frameNs_ = PresentBudget::DefaultWindowNs;
     std::int64_t lastShownNs_;
     OwnFramesPacing ownFrames_;
+    LatchPacing latch_;
+    EveryFramePacing everyFrame_;
     QtPaintsPacing qtPaints_;
     qreal ratio_ = 1;
     DirtyRects touched_;               // painted into the picture, not yet shown
     std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
-    QTimer timer_;                     // shows what a loop that never sleeps gathered
+    WakeTimer timer_;  // shows what a loop that never sleeps gathered, and what waits for a latch
 };

@@ -19,20 +19,38 @@
 // of processEvents) never announces it, so the first shape after a frame
 // also arms a timer that shows it a display frame later at the latest.
 // FrameScheduler (services/) does the gathering, the timer and the showing;
-// the two ways below decide when, one per way to the screen.
+// the pacings below decide when, one per way to the screen.
 //
-// OwnFramesPacing, where the surface shows its frames itself (a Presenter):
-// each frame wakes the window system, on X11 the server for the one request
-// that carries the pixels, on Wayland the compositor, whose answer (the
-// last buffer handed back) wakes three of the toolkit's threads. On a quiet
+// Where the surface shows its frames itself (a Presenter), each frame
+// wakes the window system: on X11 the server for the one request that
+// carries the pixels, on Wayland the compositor, whose answer (the last
+// buffer handed back) wakes three of the toolkit's threads. On a quiet
 // machine, showing every motion of a 500 Hz drag cost about half as much
-// again as the events themselves. So frames are budgeted (PresentBudget):
-// up to three shown at once after a rest, then one more each third of a
-// display frame. Input at up to about twice the display's rate (a 125 Hz
-// mouse on a 60 Hz screen) shows every motion at once; faster input (a
-// 500 Hz mouse) costs three frames per refresh where showing each motion
-// would cost eight, and waits at most a third of a display frame. The
-// screen shows one frame per refresh either way.
+// again as the events themselves. A compositor, though, takes one picture
+// per refresh, at its own moment before the refresh (its deadline, the
+// "latch"): a frame committed after the latch waits a refresh, and a second
+// frame before the same latch was wasted work. So the pacing follows what
+// the way to the screen can tell (Presenter::timing()):
+//
+// - LatchPacing, where the compositor reports when each frame reached the
+//   screen (Wayland's presentation feedback): one frame per refresh, just
+//   before the learned latch, and a stamp after that frame but still in
+//   time for the latch at once. Every stamp reaches the first refresh it
+//   could, at the cost of about one frame per refresh. Until the latch is
+//   known, and for the first frame after a rest, as below.
+// - Every frame at once (EveryFramePacing) through an X11 compositor, which
+//   tells nothing of when it paints: a frame there is one PutImage into a
+//   window the compositor redirected, which it gathers into its next
+//   picture; measured through picom, showing every motion cost no more CPU
+//   than the budget below, which made one stamp in six a refresh late.
+// - OwnFramesPacing where nothing is told (an X server with no compositor,
+//   a Wayland compositor without presentation feedback): frames are
+//   budgeted (PresentBudget), up to three shown at once after a rest, then
+//   one more each third of a display frame. Input at up to about twice the
+//   display's rate (a 125 Hz mouse on a 60 Hz screen) shows every motion
+//   at once; faster input (a 500 Hz mouse) costs three frames per refresh
+//   where showing each motion would cost eight, and waits at most a third
+//   of a display frame.
 //
 // QtPaintsPacing, where Qt paints: a frame costs far more (a paint and, on
 // Wayland, a copy of the whole window into a fresh buffer), so shapes are
@@ -70,6 +88,22 @@ public:
 private:
     PresentBudget budget_;
 };
+
+class EveryFramePacing final : public FramePacing {
+public:
+    void setFrame(std::int64_t) override {}
+    std::int64_t waitAtSleep(std::int64_t, std::int64_t) const override { return 0; }
+    std::int64_t waitAtTimer(std::int64_t) const override { return 0; }
+    void shown(std::int64_t) override {}
+};
+
+// The benchmarks' baseline build (CMake option MOFUPARE_BENCH_EVERY_MOTION,
+// never shipped) shows every frame of its own at once, whatever the way.
+#ifdef MOFUPARE_BENCH_EVERY_MOTION
+inline constexpr bool BenchEveryMotion = true;
+#else
+inline constexpr bool BenchEveryMotion = false;
+#endif
 
 class QtPaintsPacing final : public FramePacing {
 public:

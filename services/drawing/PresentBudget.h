@@ -33,7 +33,7 @@ public:
     // Nanoseconds from nowNs until a frame may be shown again; 0 if now.
     std::int64_t waitFrom(std::int64_t nowNs) const
     {
-        if (!started_ || BenchEveryMotion)
+        if (!started_)
             return 0;
         const std::int64_t next = emptyAt_ - (FramesPerWindow - 1) * refillNs_;
         return next > nowNs ? next - nowNs : 0;
@@ -43,11 +43,4 @@ private:
     std::int64_t refillNs_ = 0;
     std::int64_t emptyAt_ = 0;  // when the frames shown so far are all refilled
     bool started_ = false;
-#ifdef MOFUPARE_BENCH_EVERY_MOTION
-    // The benchmarks' baseline build (CMake option MOFUPARE_BENCH_EVERY_MOTION,
-    // never shipped): no budget, every frame is shown at once.
-    static constexpr bool BenchEveryMotion = true;
-#else
-    static constexpr bool BenchEveryMotion = false;
-#endif
 };

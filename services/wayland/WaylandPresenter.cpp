@@ -1,9 +1,12 @@
 #include "services/wayland/WaylandPresenter.h"
 #include "services/PresentLog.h"
+#include "services/drawing/LatchPacing.h"
+#include "services/wayland/PresentationTime.h"
 
 #include <wayland-client.h>
 
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +34,35 @@ struct WaylandPresenter::Buffer {
     }
 };
 
+namespace {
+
+std::int64_t nowOn(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// A time on the compositor's presentation clock as the steady clock's
+// (CLOCK_MONOTONIC, the pacing's): weston's software clock, for one, is
+// CLOCK_MONOTONIC_RAW. The two move at rates within a few parts in a
+// million, so their difference now holds for a frame's time.
+std::int64_t steadyFrom(std::uint32_t clock, std::int64_t ns)
+{
+    if (clock == CLOCK_MONOTONIC)
+        return ns;
+    return ns - (nowOn(clockid_t(clock)) - nowOn(CLOCK_MONOTONIC));
+}
+
+// Whether a time on that clock can be read here.
+bool readable(std::uint32_t clock)
+{
+    timespec now{};
+    return clock != ~0u && clock_gettime(clockid_t(clock), &now) == 0;
+}
+
+} // namespace
+
 struct WaylandListeners {
     static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version)
@@ -47,6 +79,8 @@ struct WaylandListeners {
                 static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
         } else if (what == wl_shm_interface.name && !p->shm_) {
             p->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        } else if (what == presentation::InterfaceName && !p->presentation_) {
+            p->presentation_ = presentation::bind(registry, name, &p->presentationClock_);
         }
     }
     static void globalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -54,6 +88,23 @@ struct WaylandListeners {
     static void released(void* data, wl_buffer*)
     {
         static_cast<WaylandPresenter::Buffer*>(data)->held = false;
+    }
+
+    // A commit's report: kept until the pacing asks for it.
+    static void heard(void* data, wl_proxy* feedback, const presentation::Shown* shown)
+    {
+        auto* p = static_cast<WaylandPresenter*>(data);
+        const auto it = std::find_if(p->asked_.begin(), p->asked_.end(),
+                                     [feedback](const WaylandPresenter::Asked& a) { return a.feedback == feedback; });
+        if (it == p->asked_.end())
+            return;
+        if (shown) {
+            ++p->reportedShown_;
+            if (p->reports_.size() < WaylandPresenter::MaxBuffers * 4)
+                p->reports_.push_back({it->committedNs, steadyFrom(p->presentationClock_, shown->atNs),
+                                       shown->refreshNs});
+        }
+        p->asked_.erase(it);
     }
 
     static constexpr wl_registry_listener registry{global, globalRemove};
@@ -116,6 +167,13 @@ bool WaylandPresenter::bind()
         return fails("the compositor offers no wl_subcompositor");
     if (!shm_)
         return fails("the compositor offers no wl_shm");
+    // The presentation clock is named in answer to the binding.
+    if (presentation_ && wl_display_roundtrip_queue(display_, queue_) < 0)
+        return fails("the compositor did not answer the presentation clock's round trip");
+    if (timing() == Timing::Reported)
+        qCDebug(presentLog) << "Wayland: the compositor reports when frames are shown, on clock" << presentationClock_;
+    else
+        qCDebug(presentLog) << "Wayland: the compositor reports no presentation times on a clock of this machine";
     surface_ = wl_compositor_create_surface(compositor_);
     subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, surface_, parent_);
     if (!surface_ || !subsurface_)
@@ -131,6 +189,10 @@ bool WaylandPresenter::bind()
 
 WaylandPresenter::~WaylandPresenter()
 {
+    for (const Asked& a : asked_)
+        presentation::drop(a.feedback);
+    if (presentation_)
+        presentation::destroy(presentation_);
     dropBuffers();
     if (subsurface_)
         wl_subsurface_destroy(subsurface_);
@@ -290,6 +352,7 @@ bool WaylandPresenter::put(const QImage& image, const std::vector<QRect>& rects)
             wl_surface_damage(surface_, left, top, right - left, bottom - top);
         }
     }
+    askWhenShown();
     wl_surface_commit(surface_);
     // Qt flushes its own requests when its loop is about to sleep, and this
     // commit may come after that.
@@ -298,6 +361,29 @@ bool WaylandPresenter::put(const QImage& image, const std::vector<QRect>& rects)
     lastCommitted_ = buffer;
     ++commits_;
     return true;
+}
+
+Presenter::Timing WaylandPresenter::timing() const
+{
+    return presentation_ && readable(presentationClock_) ? Timing::Reported : Timing::Untold;
+}
+
+// Asks when the commit about to be made is shown. A compositor that
+// answers nothing (a hidden surface may wait) is not asked without end.
+void WaylandPresenter::askWhenShown()
+{
+    if (timing() != Timing::Reported || asked_.size() >= MaxBuffers * 4)
+        return;
+    if (wl_proxy* feedback = presentation::askFor(presentation_, surface_, &WaylandListeners::heard, this))
+        asked_.push_back({feedback, nowOn(CLOCK_MONOTONIC)});
+}
+
+void WaylandPresenter::reportShownFrames(LatchPacing& latch)
+{
+    wl_display_dispatch_queue_pending(display_, queue_);
+    for (const Report& r : reports_)
+        latch.presented(r.committedNs, r.shownNs, r.refreshNs);
+    reports_.clear();
 }
 
 QImage WaylandPresenter::lastCommitted() const

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct wl_buffer;
+struct wl_proxy;
 struct wl_compositor;
 struct wl_display;
 struct wl_event_queue;
@@ -38,6 +39,10 @@ struct wl_surface;
 // and the fingers stay with the main window's surface, where Qt reads them.
 // Its requests and the compositor's answers go through an event queue of
 // its own, so Qt's queue never sees them and no Qt thread waits on them.
+//
+// Where the compositor offers presentation feedback (wp_presentation) on
+// the steady clock, every commit asks when it was shown, and the answers
+// teach the frame pacing the compositor's refreshes and deadline.
 class WaylandPresenter final : public Presenter {
 public:
     // Null when the compositor lacks what this needs (subsurfaces, and
@@ -58,10 +63,14 @@ public:
     // the compositor.
     bool put(const QImage& image, const std::vector<QRect>& rects) override;
     bool replacesQtPainting() const override { return false; }
+    Timing timing() const override;
+    void reportShownFrames(LatchPacing& latch) override;
 
     // For tests: how many commits were made, and the pixels of the buffer
     // committed last (null before the first commit).
     int commits() const { return commits_; }
+    // For tests: how many commits the compositor reported shown.
+    int reportedShown() const { return reportedShown_; }
     QImage lastCommitted() const;
 
     // Buffers made at most; a compositor holding more than this many at
@@ -76,6 +85,7 @@ private:
     std::unique_ptr<Buffer> makeBuffer();
     void fill(Buffer& buffer, const QImage& image, const raster::PixelRect& rect);
     void dropBuffers();
+    void askWhenShown();
 
     wl_display* display_;
     wl_surface* parent_;
@@ -88,6 +98,8 @@ private:
     wl_shm* shm_ = nullptr;
     wl_surface* surface_ = nullptr;
     wl_subsurface* subsurface_ = nullptr;
+    wl_proxy* presentation_ = nullptr;
+    std::uint32_t presentationClock_ = ~0u;  // none named yet
 
     QPoint onParent_{0, 0};
     QSize size_;
@@ -96,6 +108,18 @@ private:
     std::vector<std::unique_ptr<Buffer>> buffers_;
     Buffer* lastCommitted_ = nullptr;
     int commits_ = 0;
+
+    // Commits whose report has not come, and reports not yet handed on.
+    struct Asked {
+        wl_proxy* feedback;
+        std::int64_t committedNs;
+    };
+    struct Report {
+        std::int64_t committedNs, shownNs, refreshNs;
+    };
+    std::vector<Asked> asked_;
+    std::vector<Report> reports_;
+    int reportedShown_ = 0;
 
     friend struct WaylandListeners;
 };

@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,8 +89,15 @@ std::unique_ptr<X11Presenter> X11Presenter::create(xcb_connection_t* c, std::uin
 }
 
 X11Presenter::X11Presenter(xcb_connection_t* c, std::uint32_t window, std::uint32_t gc, std::size_t maxRequestBytes)
-    : connection_(c), window_(window), gc_(gc), maxRequestBytes_(maxRequestBytes)
+    : connection_(c), window_(window), gc_(gc), maxRequestBytes_(maxRequestBytes), compositor_(c, window)
 {
+}
+
+Presenter::Timing X11Presenter::timing() const
+{
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return compositor_.runs(now.count()) ? Timing::XCompositor : Timing::Untold;
 }
 
 X11Presenter::~X11Presenter()

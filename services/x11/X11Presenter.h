@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Presenter.h"
+#include "services/x11/X11Compositor.h"
 
 #include <QImage>
 #include <QRect>
@@ -46,6 +47,8 @@ public:
     // the server takes every request.
     bool put(const QImage& image, const std::vector<QRect>& rects) override;
     bool replacesQtPainting() const override { return true; }
+    // XCompositor while a compositor runs on the window's screen.
+    Timing timing() const override;
 
 private:
     X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxRequestBytes);
@@ -58,6 +61,7 @@ private:
     std::uint32_t window_;
     std::uint32_t gc_;
     std::size_t maxRequestBytes_;
+    mutable X11Compositor compositor_;  // asked again as frames go out
     std::vector<std::uint32_t> rows_;  // one request's pixels, reused
     std::vector<std::uint32_t> wire_;  // a frame's requests as written, reused
     // Held while this presenter writes to the socket itself; xcb waits on it

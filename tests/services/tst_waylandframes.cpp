@@ -88,6 +88,61 @@ private slots:
         QCOMPARE(widget.waylandPresenter()->lastCommitted().pixel(10, 10), ShownRed);
     }
 
+    // weston reports when each commit was shown: the reports come, their
+    // times turn into the steady clock's (weston's is CLOCK_MONOTONIC_RAW),
+    // they teach the pacing the refresh (weston's X11 output claims 60 Hz
+    // and repaints about every 19 ms here) and the latch is known while a
+    // drag goes on, so frames go out far less often than stamps come.
+    void theCompositorsReportsTeachTheLatch()
+    {
+        if (qtScaleFactor() != 1.0)
+            QSKIP("at this scale Qt paints: there is no surface of its own to ask about");
+        SurfaceWidget widget;
+        widget.resize(200, 100);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const double tpp = widget.twipsPerPixel();
+        widget.FillColor(Red);
+        widget.Circle(float(5.5 * tpp), float(5.5 * tpp), 30, Red);
+        QTRY_VERIFY(widget.waylandPresenter());
+        QCOMPARE(widget.waylandPresenter()->timing(), Presenter::Timing::Reported);
+
+        const FrameScheduler& frames = widget.frames();
+        bool knownDuringTheDrag = false;
+        QTRY_VERIFY(widget.waylandPresenter()->commits() > 0);
+        const int commitsBefore = widget.waylandPresenter()->commits();
+        // A stamp every 4 ms from the running event loop, as a drag's
+        // motions come.
+        QElapsedTimer drag;
+        drag.start();
+        QEventLoop loop;
+        QTimer motions;
+        int stamps = 0;
+        connect(&motions, &QTimer::timeout, &loop, [&] {
+            widget.Circle(float((5.5 + 3 * stamps) * tpp), float(50.5 * tpp), 30, Red);
+            knownDuringTheDrag = knownDuringTheDrag || frames.latch().knowsTheLatch();
+            if (++stamps == 60)
+                loop.quit();
+        });
+        motions.setTimerType(Qt::PreciseTimer);
+        motions.start(4);
+        loop.exec();
+        const qint64 dragNs = drag.nsecsElapsed();
+        const int commits = widget.waylandPresenter()->commits() - commitsBefore;
+        QTRY_VERIFY(widget.waylandPresenter()->reportedShown() >= 3);
+        QVERIFY2(frames.latch().refreshNs() > 5'000'000 && frames.latch().refreshNs() < 50'000'000,
+                 qPrintable(QStringLiteral("refresh %1 ns").arg(frames.latch().refreshNs())));
+        const double refreshes = double(dragNs) / double(frames.latch().refreshNs());
+        QVERIFY(knownDuringTheDrag);
+        // Far fewer commits than stamps: the budget alone would show nearly
+        // every one of them at this spacing (three frames a refresh).
+        QVERIFY2(commits < stamps * 3 / 4,
+                 qPrintable(QStringLiteral("%1 commits for %2 stamps in %3 refreshes")
+                                .arg(commits)
+                                .arg(stamps)
+                                .arg(refreshes)));
+    }
+
     // After a shrink the picture kept is wider than the window: each row of
     // the buffer must still start at a row of the window, not of the picture.
     void aShrunkWindowsBufferHoldsItsRows()
