@@ -90,6 +90,9 @@ void FrameScheduler::showGathered(Moment moment)
 void FrameScheduler::present(Presenter* own)
 {
     static const QMetaMethod presentedSignal = QMetaMethod::fromSignal(&FrameScheduler::presented);
+    // A frame counts as committed when it begins: the compositor's deadline
+    // is for the commit, which comes at the end.
+    const std::int64_t begun = clock_();
     if (own) {
         presentRects_.clear();
         for (const raster::PixelRect& r : touched_)
@@ -104,7 +107,8 @@ void FrameScheduler::present(Presenter* own)
         // Both keep count whichever chose the moment: the budget takes over
         // whenever the latch is unknown.
         ownFrames_.shown(lastShownNs_);
-        latch_.shown(lastShownNs_);
+        latch_.shown(begun);
+        latch_.committingTook(lastShownNs_ - begun);
     } else {
         qtPaints_.shown(lastShownNs_);
     }

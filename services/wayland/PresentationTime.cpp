@@ -59,11 +59,13 @@ void clockId(void* data, wl_proxy*, std::uint32_t clock)
 void syncOutput(void*, wl_proxy*, wl_proxy*) {}
 
 void presented(void* data, wl_proxy* feedback, std::uint32_t secondsHigh, std::uint32_t secondsLow,
-               std::uint32_t nanoseconds, std::uint32_t refreshNs, std::uint32_t, std::uint32_t, std::uint32_t)
+               std::uint32_t nanoseconds, std::uint32_t refreshNs, std::uint32_t sequenceHigh, std::uint32_t sequenceLow,
+               std::uint32_t)
 {
     auto* pending = static_cast<Pending*>(data);
     const std::int64_t seconds = std::int64_t((std::uint64_t(secondsHigh) << 32) | secondsLow);
-    const Shown shown{seconds * 1'000'000'000 + std::int64_t(nanoseconds), std::int64_t(refreshNs)};
+    const Shown shown{seconds * 1'000'000'000 + std::int64_t(nanoseconds), std::int64_t(refreshNs),
+                      (std::uint64_t(sequenceHigh) << 32) | sequenceLow};
     pending->sink(pending->data, feedback, &shown);
     delete pending;
     wl_proxy_destroy(feedback);

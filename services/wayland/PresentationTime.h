@@ -21,6 +21,7 @@ inline constexpr const char* InterfaceName = "wp_presentation";
 struct Shown {
     std::int64_t atNs;       // when it turned to light, on the reported clock
     std::int64_t refreshNs;  // the output's refresh interval (0: unknown)
+    std::uint64_t sequence;  // the output's count of refreshes (0: none)
 };
 
 // Receives a commit's report; `shown` is null when the commit was never

@@ -98,11 +98,14 @@ struct WaylandListeners {
                                      [feedback](const WaylandPresenter::Asked& a) { return a.feedback == feedback; });
         if (it == p->asked_.end())
             return;
-        if (shown) {
+        if (shown)
             ++p->reportedShown_;
-            if (p->reports_.size() < WaylandPresenter::MaxBuffers * 4)
-                p->reports_.push_back({it->committedNs, steadyFrom(p->presentationClock_, shown->atNs),
-                                       shown->refreshNs});
+        if (p->reports_.size() < WaylandPresenter::MaxBuffers * 4) {
+            if (shown)
+                p->reports_.push_back({it->committedNs, true, steadyFrom(p->presentationClock_, shown->atNs),
+                                       shown->refreshNs, shown->sequence});
+            else
+                p->reports_.push_back({it->committedNs, false, 0, 0, 0});
         }
         p->asked_.erase(it);
     }
@@ -381,8 +384,12 @@ void WaylandPresenter::askWhenShown()
 void WaylandPresenter::reportShownFrames(LatchPacing& latch)
 {
     wl_display_dispatch_queue_pending(display_, queue_);
-    for (const Report& r : reports_)
-        latch.presented(r.committedNs, r.shownNs, r.refreshNs);
+    for (const Report& r : reports_) {
+        if (r.shown)
+            latch.presented(r.committedNs, r.shownNs, r.refreshNs, r.sequence);
+        else
+            latch.discarded(r.committedNs);
+    }
     reports_.clear();
 }
 

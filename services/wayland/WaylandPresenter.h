@@ -115,7 +115,10 @@ private:
         std::int64_t committedNs;
     };
     struct Report {
-        std::int64_t committedNs, shownNs, refreshNs;
+        std::int64_t committedNs;
+        bool shown;  // or replaced unseen
+        std::int64_t shownNs, refreshNs;
+        std::uint64_t sequence;
     };
     std::vector<Asked> asked_;
     std::vector<Report> reports_;

@@ -25,54 +25,76 @@ class TestLatchPacing : public QObject {
 private slots:
     // Each step is "<ms> <what>":
     //   commit                   a frame went out then
-    //   shown <commit> <shown> [<refresh>]
+    //   shown <commit> <shown> <number> [<refresh>]
     //                            the compositor reported the frame of
-    //                            <commit> shown at <shown> (ms), with its
-    //                            refresh (16 ms unless given)
+    //                            <commit> shown at <shown> (ms), in its
+    //                            refresh <number>, reporting a refresh
+    //                            interval of 16 ms unless given
+    //   discarded <commit>       the frame of <commit> was never shown
+    //   took <ms>                committing a frame took that long (the
+    //                            pacing keeps a running mean, a quarter per
+    //                            frame)
     //   wait                     how long a frame gathered now must wait:
     //                            "wait <µs>", or "budget" when the latch is
     //                            not known and the budget decides
     //   lead, refresh            what was learned: "lead <µs>", "refresh <ns>"
     // The outcomes list what the asking steps answered, in order. With the
-    // 16 ms refresh the lead starts at half of it, 8 ms; a frame is meant to
-    // go out 0.25 ms before the latch.
+    // 16 ms refresh the lead is at most 16 ms until a report says more; a
+    // frame is meant to go out 0.25 ms before the latch.
     void decisions_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("outcomes");
 
-        // The first report: refreshes every 16 ms, the last at 10, lead 8.
-        const QStringList firstReport{"0 commit", "11 shown 0 10"};
-        // A stroke after it: its first frame at once at 20; its report says
-        // it reached the refresh at 42, as promised.
-        const QStringList dragUnderWay = firstReport + QStringList{"20 commit", "43 shown 20 42"};
+        // A compositor that shows a picture every 16 ms, at 10, 26, 42 ...,
+        // taken 8 ms before (its lead): a commit reaches the first refresh
+        // whose latch is at or after it. Its first report: the lead is at
+        // most 10 ms, and frames are meant for halfway, 5 ms.
+        const QStringList firstReport{"0 commit", "11 shown 0 10 1"};
+        // A stroke after it: its first frame at once at 20, which reached
+        // the refresh at 42, not 26 as 5 ms promised: the lead is at least
+        // 6 and at most 10. Each refresh's frame goes out by 10; the guess
+        // is 8, halfway.
+        const QStringList dragUnderWay = firstReport + QStringList{"20 commit", "43 shown 20 42 3"};
 
         QTest::newRow("no report: the budget decides")
             << QStringList{"0 commit", "2 wait", "4 commit", "6 wait"} << QStringList{"budget", "budget"};
         QTest::newRow("no refresh in the reports: the budget decides")
-            << QStringList{"0 commit", "11 shown 0 10 0", "12 wait"} << QStringList{"budget"};
+            << QStringList{"0 commit", "11 shown 0 10 1 0", "12 wait"} << QStringList{"budget"};
         QTest::newRow("lone stroke: after a rest at once, then the budget until its report")
             << firstReport + QStringList{"100 wait", "100 commit", "102 wait"} << QStringList{"wait 0", "budget"};
-        QTest::newRow("drag: just before the latch; after the frame but before the latch at once; then the next latch")
-            << dragUnderWay + QStringList{"44 wait", "49.75 commit", "49.9 wait", "51 wait"}
-            << QStringList{"wait 5750", "wait 0", "wait 14750"};
+        QTest::newRow("drag: by the proven latch; after that frame but before the guessed latch at once; then the next")
+            << dragUnderWay + QStringList{"44 wait", "47.75 commit", "49.9 wait", "51 wait"}
+            << QStringList{"wait 3750", "wait 0", "wait 12750"};
+        QTest::newRow("a shape sent at once before the guessed latch, shown in time, narrows the search")
+            << dragUnderWay + QStringList{"47.75 commit", "49 commit", "59 shown 49 58 4", "59 lead", "60 wait"}
+            << QStringList{"lead 7500", "wait 4750"};
+        QTest::newRow("a shape sent at once too late for the latch, replaced unseen, proves the latch before it")
+            << dragUnderWay + QStringList{"47.75 commit", "49.5 commit", "59 shown 47.75 58 4", "65 discarded 49.5",
+                                          "65 lead"}
+            << QStringList{"lead 9250"};
+        QTest::newRow("a frame replaced before its refresh was shown tells nothing")
+            << dragUnderWay + QStringList{"47.75 commit", "49.5 commit", "50 discarded 47.75", "50 lead"}
+            << QStringList{"lead 8000"};
+        QTest::newRow("a frame that takes time to commit begins that much earlier")
+            << dragUnderWay + QStringList{"44 took 2", "44 wait"} << QStringList{"wait 3250"};
         QTest::newRow("burst: every stamp waits for the same moment")
-            << dragUnderWay + QStringList{"44 wait", "46 wait", "49 wait", "49.75 wait"}
-            << QStringList{"wait 5750", "wait 3750", "wait 750", "wait 0"};
-        QTest::newRow("deadline learned: a frame a refresh late moves the latch before its commit")
-            << dragUnderWay + QStringList{"49.75 commit", "60 commit", "75 shown 49.75 74", "75 lead", "76 wait"}
-            << QStringList{"lead 8500", "wait 5250"};
-        QTest::newRow("deadline learned: a frame in its refresh after a late commit moves the latch after it")
-            << dragUnderWay + QStringList{"49.75 commit", "52 commit", "59 shown 52 58", "59 lead"}
+            << dragUnderWay + QStringList{"44 wait", "46 wait", "47 wait", "47.75 wait"}
+            << QStringList{"wait 3750", "wait 1750", "wait 750", "wait 0"};
+        QTest::newRow("deadline learned: a frame a refresh late proves the latch before its commit")
+            << dragUnderWay + QStringList{"49.75 commit", "60 commit", "75 shown 49.75 74 5", "75 lead", "76 wait"}
+            << QStringList{"lead 9125", "wait 3750"};
+        QTest::newRow("deadline learned: a frame shown as promised proves the latch no earlier than its commit")
+            << dragUnderWay + QStringList{"49.75 commit", "52 commit", "59 shown 52 58 4", "59 lead"}
             << QStringList{"lead 6000"};
         QTest::newRow("after a rest: at once, then nothing trusted until its report, then the new refreshes")
-            << dragUnderWay + QStringList{"200 wait", "200 commit", "201 wait", "213 shown 200 212", "214 wait"}
-            << QStringList{"wait 0", "budget", "wait 5750"};
-        QTest::newRow("refresh learned: a compositor that shows every 19 ms while it reports 16; idle, it teaches none")
-            << firstReport + QStringList{"20 commit", "30 shown 20 29", "40 commit", "49 shown 40 48", "60 commit",
-                                         "68 shown 60 67", "68 refresh", "68 lead", "80 commit", "93 shown 80 92",
+            << dragUnderWay + QStringList{"200 wait", "200 commit", "201 wait", "213 shown 200 212 4", "214 wait"}
+            << QStringList{"wait 0", "budget", "wait 3750"};
+        QTest::newRow("refresh learned: pictures every 19 ms while it reports 16; a rest in between teaches nothing")
+            << firstReport + QStringList{"20 commit", "30 shown 20 29 2", "40 commit", "49 shown 40 48 3", "60 commit",
+                                         "68 shown 60 67 4", "68 refresh", "68 lead", "80 commit", "93 shown 80 92 5",
                                          "93 refresh", "93 lead"}
-            << QStringList{"refresh 16990234", "lead 7000", "refresh 16990234", "lead 7000"};
+            << QStringList{"refresh 19000000", "lead 3500", "refresh 19000000", "lead 3500"};
     }
     void decisions()
     {
@@ -87,8 +109,12 @@ private slots:
             if (what == "commit") {
                 pacing.shown(now);
             } else if (what == "shown") {
-                const std::int64_t refresh = words.size() > 4 ? ns(words[4]) : Reported;
-                pacing.presented(ns(words[2]), ns(words[3]), refresh);
+                const std::int64_t refresh = words.size() > 5 ? ns(words[5]) : Reported;
+                pacing.presented(ns(words[2]), ns(words[3]), refresh, words[4].toULongLong());
+            } else if (what == "discarded") {
+                pacing.discarded(ns(words[2]));
+            } else if (what == "took") {
+                pacing.committingTook(ns(words[2]));
             } else if (what == "wait") {
                 answered << (pacing.knowsTheLatch()
                                  ? QStringLiteral("wait %1").arg(pacing.waitAtSleep(now, now) / 1000)

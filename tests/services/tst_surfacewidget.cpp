@@ -460,15 +460,19 @@ private slots:
         QVERIFY(pixelsOf(s.onScreen(), ShownRed).count(device(90, 60)));
     }
 
-    // Where the surface writes its frames itself, each costs the window
-    // system a wake-up: motions that come one loop pass apart are shown at
-    // once up to three in a row, and the rest wait until a third of a
-    // display frame has passed, all together. Shapes are never left unshown.
+    // Where the surface writes its frames itself and nothing tells when the
+    // screen shows them, each costs the window system a wake-up: motions
+    // that come one loop pass apart are shown at once up to three in a row,
+    // and the rest wait until a third of a display frame has passed, all
+    // together. Shapes are never left unshown.
     void motionsBeyondThreeInARowWaitForARefill()
     {
         ShownSurface s(QSize(240, 160));
         if (!s.showsItsOwnFrames())
             QSKIP("where Qt paints, frames come at most once per display frame anyway");
+        if (s.widget.waylandPresenter() && s.widget.waylandPresenter()->timing() == Presenter::Timing::Reported)
+            QSKIP("this compositor reports when frames are shown: they are paced by its refreshes "
+                  "(tst_latchpacing, tst_waylandframes)");
         QTRY_COMPARE(s.onScreen(), s.widget.picture());
         // The pacer's clock stands still from here, far past any frame the
         // first paints showed, and moves only when the test moves it.
