@@ -94,6 +94,7 @@ def main():
                       f"{med(lambda d: d['cost']['client_ns'] / moves / 1000):.0f} |")
         print()
         check_delay(by_spacing, t)
+        against(by_spacing, t, moves)
 
 
 def check_delay(by_spacing, t):
@@ -106,6 +107,40 @@ def check_delay(by_spacing, t):
         prompt = percentile(stamps(windows["bare_paint"])[0], 50)
         print(f"Check at {int(spacing) / 1000:g} ms: the 16 ms late window's p50 is {(late - prompt) / 1000:.1f} ms "
               f"({(late - prompt) / t:.2f} refreshes) behind bare_paint's.")
+    print()
+
+
+def cpu_of(drag, moves):
+    return (drag["cost"]["client_ns"] + drag["cost"]["compositor_ns"] + drag["cost"]["server_ns"]) / moves
+
+
+def against(by_spacing, t, moves):
+    """The program against the other windows of the same run: latency
+    percentiles against the every-motion build (pooled stamps), and CPU per
+    event as a ratio taken round by round (each round's drags ran one after
+    another), so its spread says what difference is real."""
+    others = ("every_motion", "bare_paint", "before")
+    print("| spacing | p50 / p95 / p99 against every_motion | late: program, every_motion | "
+          + " | ".join(f"CPU against {o}, median [range of rounds]" for o in others) + " |")
+    print("|---|---|---|" + "---|" * len(others))
+    for spacing, windows in by_spacing.items():
+        if "program" not in windows or "every_motion" not in windows:
+            continue
+        pooled = {name: stamps(rounds)[0] for name, rounds in windows.items()}
+        floor = min(percentile(shown, 1) for shown in pooled.values() if shown)
+        late = {name: sum(1 for v in pooled[name] if v > floor + t) / len(pooled[name])
+                for name in ("program", "every_motion")}
+        lat = " / ".join(f"{percentile(pooled['program'], p) / percentile(pooled['every_motion'], p):.3f}"
+                         for p in (50, 95, 99))
+        cells = []
+        for other in others:
+            if other not in windows:
+                cells.append("—")
+                continue
+            ratios = [cpu_of(a, moves) / cpu_of(b, moves) for a, b in zip(windows["program"], windows[other])]
+            cells.append(f"{statistics.median(ratios):.2f} [{min(ratios):.2f}–{max(ratios):.2f}]")
+        print(f"| {int(spacing) / 1000:g} ms | {lat} | {late['program']:.1%}, {late['every_motion']:.1%} | "
+              + " | ".join(cells) + " |")
     print()
 
 
