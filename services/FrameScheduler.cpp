@@ -24,7 +24,10 @@ FrameScheduler::FrameScheduler(FrameTarget& target, Clock clock, QObject* parent
 {
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { loopSleeps(); });
-    connect(&timer_, &WakeTimer::timeout, this, [this] { timerFired(); });
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { timerFired(); });
+    connect(&latchTimer_, &WakeTimer::timeout, this, [this] { timerFired(); });
 }
 
 void FrameScheduler::setDisplayFrame(std::int64_t frameNs)
@@ -40,7 +43,7 @@ void FrameScheduler::touched(const raster::PixelRect& pixels)
         return;
     touched_.add(pixels);
     if (!timer_.isActive())
-        timer_.start(frameNs_);
+        timer_.start(frameMs());
 }
 
 // The frame's way to the screen picks its pacing: Qt's painting, or a
@@ -81,8 +84,16 @@ void FrameScheduler::showGathered(Moment moment)
     }
     if (waitNs == FramePacing::AtTheFrameTimer)
         return;
-    if (!timer_.isActive() || timer_.remainingNs() > waitNs)
-        timer_.start(waitNs);
+    // A compositor's deadline needs the microsecond; the other waits are
+    // whole milliseconds, which cost the event loop nothing to arm.
+    if (&pacing == &latch_) {
+        if (!latchTimer_.isActive() || latchTimer_.remainingNs() > waitNs)
+            latchTimer_.start(waitNs);
+        return;
+    }
+    const int ms = int((waitNs + 999'999) / 1'000'000);
+    if (!timer_.isActive() || timer_.remainingTime() > ms)
+        timer_.start(ms);
 }
 
 // The logical region is built only for someone who asked for it (a test, or
@@ -98,7 +109,7 @@ void FrameScheduler::present(Presenter* own)
         for (const raster::PixelRect& r : touched_)
             presentRects_.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (!own->put(target_.framePixels(), presentRects_)) {
-            timer_.start(frameNs_);
+            timer_.start(frameMs());
             return;
         }
     }

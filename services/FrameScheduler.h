@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -64,16 +65,14 @@ public:
     void timerFired()
     {
         timer_.stop();
+        latchTimer_.stop();
         showGathered(TimerFired);
     }
 
     // Whether shapes wait to be shown, and the interval the frame timer was
     // last armed with (-1 when it is not armed).
     bool hasGathered() const { return !touched_.isEmpty(); }
-    int timerIntervalMs() const
-    {
-        return timer_.isActive() ? int((timer_.intervalNs() + 999'999) / 1'000'000) : -1;
-    }
+    int timerIntervalMs() const { return timer_.isActive() ? timer_.interval() : -1; }
     // What the compositor's reports taught (for tests and the log).
     const LatchPacing& latch() const { return latch_; }
 
@@ -88,6 +87,7 @@ private:
     void showGathered(Moment moment);
     void present(Presenter* own);
     FramePacing& pacingFor(Presenter* own);
+    int frameMs() const { return int((frameNs_ + 999'999) / 1'000'000); }
     QRect logicalRect(const raster::PixelRect& device) const;
 
     FrameTarget& target_;
@@ -101,5 +101,6 @@ private:
     qreal ratio_ = 1;
     DirtyRects touched_;               // painted into the picture, not yet shown
     std::vector<QRect> presentRects_;  // touched_ as the presenter takes it, reused
-    WakeTimer timer_;  // shows what a loop that never sleeps gathered, and what waits for a latch
+    QTimer timer_;                     // shows what a loop that never sleeps gathered
+    WakeTimer latchTimer_;             // shows what waits for a compositor's deadline
 };

@@ -36,13 +36,15 @@
 //   screen (Wayland's presentation feedback): one frame per refresh, just
 //   before the learned latch, and a stamp after that frame but still in
 //   time for the latch at once. Every stamp reaches the first refresh it
-//   could, at the cost of about one frame per refresh. Until the latch is
-//   known, and for the first frame after a rest, as below.
+//   could, at the cost of about one frame per refresh. The first frame
+//   after a rest goes at once; until the compositor has reported on it,
+//   and wherever the latch is not known, frames are budgeted as below.
 // - Every frame at once (EveryFramePacing) through an X11 compositor, which
 //   tells nothing of when it paints: a frame there is one PutImage into a
 //   window the compositor redirected, which it gathers into its next
-//   picture; measured through picom, showing every motion cost no more CPU
-//   than the budget below, which made one stamp in six a refresh late.
+//   picture. Measured through picom, the budget below made about one stamp
+//   in five a refresh late at 2 and 4 ms between motions, and showing every
+//   motion cost the same CPU within the noise of repeated runs.
 // - OwnFramesPacing where nothing is told (an X server with no compositor,
 //   a Wayland compositor without presentation feedback): frames are
 //   budgeted (PresentBudget), up to three shown at once after a rest, then

@@ -25,17 +25,16 @@
 //   takes (measured);
 // - a shape that comes after that refresh's frame went out, but before its
 //   latch, is shown at once: waiting would cost it a refresh;
-// - the lead is found between what the reports prove: a frame shown a
+// - the lead is found between what the reports prove. A frame shown a
 //   refresh later than the lead promised, or never shown because the
 //   refresh it was meant for showed an earlier frame, proves the latch was
-//   before its commit (the lead is at least that), a frame shown when
-//   promised proves
-//   the latch was no earlier than its commit (the lead is at most that).
-//   Each refresh's frame goes out by the upper bound, which a frame has
-//   been shown by. While the bounds lie apart, the guess is halfway
-//   between them: a shape after that frame but before the guessed latch
-//   goes at once, and its report halves the gap. A frame that misses
-//   later raises both bounds.
+//   before its commit: the lead is at least that. A frame shown when
+//   promised proves the latch was no earlier than its commit: the lead is
+//   at most that. Each refresh's frame goes out by the upper bound, which
+//   a frame has been shown by. While the bounds lie apart, the guess is
+//   halfway between them: a shape after that frame but before the guessed
+//   latch goes at once, and its report halves the gap. A frame that
+//   misses later raises both bounds.
 //
 // Plain C++ on nanoseconds of the steady clock (CLOCK_MONOTONIC, the clock
 // of Wayland's presentation reports), read by the caller.

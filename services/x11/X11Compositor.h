@@ -5,7 +5,7 @@
 struct xcb_connection_t;
 
 // Whether a compositor runs on the window's screen: it owns the selection
-// _NET_WM_CM_S<screen>, as the window manager specification asks. Asked
+// _NET_WM_CM_S<screen>, as the window manager hints (EWMH) ask. Asked
 // with a round trip when made, then again at most once a second while
 // frames are shown, without waiting: the question goes out with one frame
 // and its answer is read at a later one.
