@@ -70,9 +70,10 @@ case $action in
       make -C "$build/tests/$suite" -j "$jobs" >/dev/null
     done
     ctest --test-dir "$build/tests/engine" --output-on-failure
-    # The Wayland run needs weston, and the wide desktop's run an X server
-    # of its own, which the root does not have.
-    ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$"
+    # The Wayland run needs weston, and the wide desktop's and the X11
+    # compositor's runs an X server of their own, which the root does not
+    # have.
+    ctest --test-dir "$build/tests/services" --output-on-failure -E "wayland|_widedesktop\$|x11compositor"
     ctest --test-dir "$build/tests/app" --output-on-failure
     ;;
   replay)
