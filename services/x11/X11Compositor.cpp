@@ -1,4 +1,5 @@
 #include "services/x11/X11Compositor.h"
+#include "services/x11/X11Reply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -9,11 +10,7 @@
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, FreeReply>;
+using x11reply::Owned;
 
 // The number of the screen whose root the window lies on.
 int screenOf(xcb_connection_t* c, std::uint32_t window)

@@ -1,6 +1,7 @@
 #include "services/x11/X11Presenter.h"
 #include "services/PresentLog.h"
 #include "services/x11/X11PixelOrder.h"
+#include "services/x11/X11Reply.h"
 #include "services/x11/X11Visual.h"
 
 #include <QRegion>
@@ -25,12 +26,7 @@ const QRect WireLimit(0, 0, 32767, 32767);
 // several requests, and the buffer that gathers one stays small.
 constexpr std::size_t RequestBytesCap = 256 * 1024;
 
-// xcb hands replies over to be released with free().
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, FreeReply>;
+using x11reply::Owned;
 
 // Why the window cannot take the image's pixels as they are, from the
 // server's own word on pixels (its setup, and the window's depth and
