@@ -41,7 +41,6 @@ WakeTimer::~WakeTimer()
 
 void WakeTimer::start(std::int64_t inNs)
 {
-    intervalNs_ = inNs;
     // The steady clock is CLOCK_MONOTONIC: the timer is set for the same
     // moment the callers reckon with. A zero time would disarm it.
     dueNs_ = steadyNs() + (inNs > 0 ? inNs : 0);

@@ -24,8 +24,6 @@ public:
     void start(std::int64_t inNs);
     void stop();
     bool isActive() const { return active_; }
-    // What the last start asked for.
-    std::int64_t intervalNs() const { return intervalNs_; }
     // Nanoseconds until it fires (0 when it is due or off).
     std::int64_t remainingNs() const;
 
@@ -38,6 +36,5 @@ private:
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     bool active_ = false;
-    std::int64_t intervalNs_ = 0;
     std::int64_t dueNs_ = 0;
 };

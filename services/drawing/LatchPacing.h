@@ -172,7 +172,6 @@ private:
         if (refreshNs_ <= 0 && reportedNs > 0) {
             refreshNs_ = reportedNs;
             atMost_ = reportedNs;
-            lead_ = reportedNs / 2;
         }
         const bool first = !seenShown_;
         const std::uint64_t previous = lastRefresh_;
