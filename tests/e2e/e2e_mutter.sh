@@ -154,8 +154,9 @@ resize_main_window() {  # width height
 
 # --- The main window ---------------------------------------------------------
 
+program_log=$protocol
 env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$mutter_runtime" WAYLAND_DISPLAY=mofupare-e2e \
-  WAYLAND_DEBUG=1 "$program" 2>"$protocol" &
+  WAYLAND_DEBUG=1 ${MOFU_CRASH_REPORT:+LD_PRELOAD="$MOFU_CRASH_REPORT"} "$program" 2>"$protocol" &
 mutter_client=$!
 for _ in $(seq 150); do
   grab "$shots/screen.png"

@@ -103,7 +103,9 @@ resize_main_window() {  # width height
   sleep 0.3  # the new size drawn
 }
 
-env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_SOCKET "$program" 2>"$shots/program.log" &
+program_log=$shots/program.log
+env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_SOCKET ${MOFU_CRASH_REPORT:+LD_PRELOAD="$MOFU_CRASH_REPORT"} "$program" \
+  2>"$program_log" &
 sway_client=$!
 main=$(wait_for_window もふぱれ 30) || fail "no window titled もふぱれ mapped (sway log: $(tail -n 2 "$shots/sway.log"))"
 read -r cx cy cw ch focused _ <<<"$main"

@@ -67,8 +67,9 @@ private_weston mofupare-e2e "$shots/weston.log" --backend=x11-backend.so --use-p
   --width=640 --height=480 || fail "no compositor"
 output=$(window_titled 'Weston Compositor - screen0' 30) || fail "weston's output window never appeared"
 
+program_log=$shots/wayland.protocol.log
 env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=mofupare-e2e WAYLAND_DEBUG=1 \
-  "$program" 2>"$shots/wayland.protocol.log" &
+  ${MOFU_CRASH_REPORT:+LD_PRELOAD="$MOFU_CRASH_REPORT"} "$program" 2>"$program_log" &
 weston_client=$!
 xdotool windowfocus --sync "$output"
 for _ in $(seq 100); do

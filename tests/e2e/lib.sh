@@ -30,7 +30,16 @@ start_e2e() {
   mkdir -p "$shots"
 }
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n ${program_log:-} ]] && program_crash "$program_log" >&2
+  exit 1
+}
+# What the crash reporter (MOFU_CRASH_REPORT, preloaded into the program
+# by the runs on Wayland desktops) wrote to the program's standard error.
+program_crash() {  # log
+  sed -n '/^\*\*\* the program died/,/^\*\*\* end of stack/p' "$1" 2>/dev/null || true
+}
 # A pause between bursts of input, so that a menu or window manager has
 # opened what the next keys need. No check of the screen relies on it:
 # those wait with `eventually`.
