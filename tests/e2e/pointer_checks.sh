@@ -27,8 +27,15 @@ ok_x=120 ok_y=128 ok_w=89 ok_h=25
 # A short pause between pointer steps, as a hand moves.
 step_pause() { sleep 0.03; }
 
+# A click as a person makes one, the button held a tenth of a second. A
+# click shorter than a frame lets go just as the frame a menu drew on the
+# press is reported shown; Qt 6.4's Wayland client then takes the menu's
+# window down on one thread while its frame thread still handles that
+# report, and now and then corrupts its heap (docs/testing.md).
 click_at() {  # x y
-  pointer "move $1 $2" press release
+  pointer "move $1 $2" press
+  sleep 0.1
+  pointer release
 }
 # A drag through the given points of the drawing surface.
 drag_on_surface() {  # x1 y1 x2 y2 ...
