@@ -118,12 +118,24 @@ client gone alert about
 # --- Minimised windows keep their names -----------------------------------------
 client choose あばうと あばうと
 client about
-about=$(about_window)
+# The box on the screen: the box closed just before may still have its
+# window, titled the same and unmapped, until Qt has deleted it.
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+shown_about_window() {
+  local window
+  for window in $(windows_titled about); do
+    shown "$window" && { echo "$window"; return 0; }
+  done
+  return 1
+}
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+eventually shown_about_window >/dev/null || fail "no About box on the screen"
+about=$(shown_about_window)
 xdotool windowminimize --sync "$about"
-xprop -id "$about" WM_STATE | grep -q Iconic || fail "the About box was not minimised"
+eventually iconic "$about" || fail "the About box was not minimised"
 client minimised alert about
 xdotool windowminimize --sync "$main"
-xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window was not minimised"
+eventually iconic "$main" || fail "the main window was not minimised"
 client minimised frame もふぱれ
 activate "$main"
 
