@@ -157,8 +157,11 @@ bool sameSet(double a1, double a2, float b1, float b2)
     return (a1 == double(b1) && a2 == double(b2)) || (a1 == double(b2) && a2 == double(b1));
 }
 
-// Whether b's arguments are m's image of a's, exactly in double.
-bool mirrorImage(const Call& a, const Call& b, const Mirror& m)
+// Whether b's arguments are what m's formula gives for a's, in double.
+// One way alone is not enough: the subtraction rounds, so a point 1e-13
+// twips off the edge and the edge itself can each be the other's image one
+// way and not the other, and are not mirror images.
+bool mirrorImageOneWay(const Call& a, const Call& b, const Mirror& m)
 {
     if (a.kind != b.kind)
         return false;
@@ -176,6 +179,13 @@ bool mirrorImage(const Call& a, const Call& b, const Mirror& m)
     }
     }
     return false;
+}
+
+// Whether b's arguments are m's image of a's, exactly in double: each
+// way round, as a mirror's images are.
+bool mirrorImage(const Call& a, const Call& b, const Mirror& m)
+{
+    return mirrorImageOneWay(a, b, m) && mirrorImageOneWay(b, a, m);
 }
 
 // Each covered pixel of one call whose mirror image lies in the buffer has
